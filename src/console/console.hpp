@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace hero {
+
+// The only way the story reaches the player: five operations over one input and one output
+// stream. The program runs them over the process's standard streams; tests run them over
+// in-memory streams with a pause of their own.
+class Console {
+public:
+    using Pause = std::function<void()>;
+
+    Console(std::istream& in, std::ostream& out, Pause pause);
+
+    // Writes the bytes exactly as given; no line break is added.
+    void write(std::string_view text);
+
+    // Writes one line break and flushes.
+    void endLine();
+
+    // Reads one whitespace-delimited word of any bytes. On failure (input ended before a word,
+    // or an earlier read failed) the word keeps its content.
+    void readWord(std::string& word);
+
+    // Reads an optional sign and decimal digits that must fit 32 bits; the first character that
+    // cannot continue the number stays unread. On failure the choice keeps its value.
+    void readChoice(std::int32_t& choice);
+
+    // Flushes what was written, then runs the pause and waits for it.
+    void pause();
+
+private:
+    std::istream& in_;
+    std::ostream& out_;
+    Pause pause_;
+};
+
+}  // namespace hero

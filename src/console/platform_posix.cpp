@@ -1,0 +1,67 @@
+// POSIX has no PAUSE command, so the pause is carried out here without starting a shell.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+
+#include "console/platform.hpp"
+
+namespace hero::platform {
+namespace {
+
+// Writes as much of the text as the descriptor takes; errors are ignored like the pause's own.
+void writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Reads the descriptor a byte at a time, so nothing after the line is taken, until a line break,
+// the end of input or an error. Returns whether a line break ended the wait.
+bool waitForLineBreak(int fd) {
+    char byte = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        if (byte == '\n') {
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+void prepareProcess() {
+    // A reader that went away must not kill the story with SIGPIPE: the write fails instead, the
+    // story runs on to its end and the program exits with status 0.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+}
+
+void pause() {
+    std::fflush(nullptr);
+    writeAll(STDOUT_FILENO, "Press Enter to continue . . . ");
+    // The process's own standard input, not the story's stream: answers typed ahead, or a story
+    // stream that has failed, must not end the pause before the player has read the ending.
+    const bool gotLineBreak = waitForLineBreak(STDIN_FILENO);
+    // A terminal echoes the player's Enter; anywhere else the line is ended here.
+    if (!(gotLineBreak && ::isatty(STDIN_FILENO) == 1)) {
+        writeAll(STDOUT_FILENO, "\n");
+    }
+}
+
+}  // namespace hero::platform

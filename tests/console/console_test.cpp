@@ -1,0 +1,206 @@
+#include "console/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace hero {
+namespace {
+
+using namespace std::string_literals;
+
+std::string unread(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ChoiceCase {
+    const char* label;
+    std::string input;
+    std::optional<std::int32_t> stored;  // empty: the read fails
+    std::string left;                    // what stays unread after a read that succeeds
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.label; }
+
+class ReadChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ReadChoice, StoresOnlyAWholeNumberThatFitsAndLeavesTheRest) {
+    const ChoiceCase& c = GetParam();
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Console console(in, out, [] {});
+
+    constexpr std::int32_t before = 42;
+    std::int32_t choice = before;
+    console.readChoice(choice);
+
+    if (c.stored) {
+        EXPECT_EQ(choice, *c.stored);
+        EXPECT_FALSE(in.fail());
+        EXPECT_EQ(unread(in), c.left);
+    } else {
+        EXPECT_EQ(choice, before) << "a failed read must keep the value";
+        EXPECT_TRUE(in.fail());
+    }
+}
+
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadChoice,
+    ::testing::Values(
+        ChoiceCase{"one", "1", 1, ""}, ChoiceCase{"two_with_line", "2\n", 2, "\n"},
+        ChoiceCase{"plus_sign", "+1", 1, ""}, ChoiceCase{"minus_sign", "-1 ", -1, " "},
+        ChoiceCase{"leading_zeros", "0001", 1, ""}, ChoiceCase{"zero", "0", 0, ""},
+        ChoiceCase{"max", "2147483647", int32Max, ""},
+        ChoiceCase{"one_past_max", "2147483648", std::nullopt, ""},
+        ChoiceCase{"min", "-2147483648", int32Min, ""},
+        ChoiceCase{"one_past_min", "-2147483649", std::nullopt, ""},
+        ChoiceCase{"far_too_big", "99999999999999999999999", std::nullopt, ""},
+        ChoiceCase{"trailing_letter", "1x", 1, "x"}, ChoiceCase{"decimal_point", "1.5", 1, ".5"},
+        ChoiceCase{"hex_prefix", "0x1", 0, "x1"},
+        ChoiceCase{"each_whitespace_first", " \t\n\v\f\r7 8", 7, " 8"},
+        ChoiceCase{"word", "one", std::nullopt, ""}, ChoiceCase{"bare_sign", "+", std::nullopt, ""},
+        ChoiceCase{"sign_then_blank", "- 1", std::nullopt, ""},
+        ChoiceCase{"two_signs", "+-1", std::nullopt, ""}, ChoiceCase{"empty", "", std::nullopt, ""},
+        ChoiceCase{"only_whitespace", " \n\t", std::nullopt, ""}),
+    [](const auto& run) { return std::string(run.param.label); });
+
+struct WordCase {
+    const char* label;
+    std::string input;
+    std::optional<std::string> stored;  // empty: the read fails
+    std::string left;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.label; }
+
+class ReadWord : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ReadWord, TakesOneWhitespaceDelimitedRunOfAnyBytes) {
+    const WordCase& c = GetParam();
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Console console(in, out, [] {});
+
+    std::string word = "before";
+    console.readWord(word);
+
+    if (c.stored) {
+        EXPECT_EQ(word, *c.stored);
+        EXPECT_FALSE(in.fail());
+        EXPECT_EQ(unread(in), c.left);
+    } else {
+        EXPECT_EQ(word, "before") << "a failed read must keep the content";
+        EXPECT_TRUE(in.fail());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadWord,
+    ::testing::Values(WordCase{"plain", "Ann", "Ann", ""},
+                      WordCase{"stops_at_blank", "Sir Lancelot", "Sir", " Lancelot"},
+                      WordCase{"each_whitespace_first", " \t\n\v\f\rAnn\r\n", "Ann", "\r\n"},
+                      WordCase{"punctuation_and_digits", "x-1.5!?'\"", "x-1.5!?'\"", ""},
+                      WordCase{"nul_and_8_bit_bytes", "\0\xff\xe9\x80\xa0z\n"s,
+                               "\0\xff\xe9\x80\xa0z"s, "\n"},
+                      WordCase{"empty", "", std::nullopt, ""},
+                      WordCase{"only_whitespace", "  \n\t\n", std::nullopt, ""}),
+    [](const auto& run) { return std::string(run.param.label); });
+
+TEST(ReadAfterFailure, FailsAtOnceWithoutConsumingAndKeepsEveryValue) {
+    std::istringstream in("x 1 Ann");
+    std::ostringstream out;
+    Console console(in, out, [] {});
+
+    std::int32_t first = 5;
+    console.readChoice(first);
+    ASSERT_EQ(first, 5);
+
+    std::int32_t second = 6;
+    std::string word = "kept";
+    console.readChoice(second);
+    console.readWord(word);
+    EXPECT_EQ(second, 6);
+    EXPECT_EQ(word, "kept");
+    EXPECT_TRUE(in.fail());
+}
+
+TEST(ReadAfterFailure, InputEndingRightAfterAValueFailsTheNextRead) {
+    std::istringstream in("1");
+    std::ostringstream out;
+    Console console(in, out, [] {});
+
+    std::int32_t first = 0;
+    std::int32_t second = 9;
+    console.readChoice(first);
+    console.readChoice(second);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 9);
+}
+
+// An output buffer that shows what has reached the console (been flushed) and what has not.
+class ConsoleScreen : public std::streambuf {
+public:
+    std::string shown;
+    std::string pending;
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            pending.push_back(traits_type::to_char_type(ch));
+        }
+        return traits_type::not_eof(ch);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        pending.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+    int sync() override {
+        shown += pending;
+        pending.clear();
+        return 0;
+    }
+};
+
+TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
+    ConsoleScreen screen;
+    std::ostream out(&screen);
+    std::istringstream in("Ann 1");
+    std::string shownAtPause;
+    Console console(in, out, [&] { shownAtPause = screen.shown; });
+
+    const std::string prompt = "\0\xff name: "s;
+    console.write(prompt);
+    EXPECT_EQ(screen.shown, "") << "a written text waits in the buffer";
+
+    std::string word;
+    console.readWord(word);
+    EXPECT_EQ(screen.shown, prompt) << "the prompt must be shown before the read waits";
+
+    console.write("choice:");
+    std::int32_t choice = 0;
+    console.readChoice(choice);
+    EXPECT_EQ(screen.shown, prompt + "choice:");
+
+    console.write("line");
+    console.endLine();
+    EXPECT_EQ(screen.shown, prompt + "choice:line\n") << "ending a line shows it";
+
+    console.write("last text");
+    console.pause();
+    EXPECT_EQ(shownAtPause, prompt + "choice:line\nlast text");
+    EXPECT_EQ(screen.pending, "");
+}
+
+}  // namespace
+}  // namespace hero

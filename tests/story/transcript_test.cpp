@@ -1,0 +1,102 @@
+// The built program run with a given standard input; its whole standard output must match the
+// expected transcript byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "child_process.hpp"
+#include "expected_story.hpp"
+
+namespace hero::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string pauseText = "Press Enter to continue . . . \n";
+
+struct TranscriptCase {
+    const char* label;
+    std::string input;
+    std::string name;
+    std::string weapon;
+    Ending ending;
+};
+
+// Where two transcripts part, with a little of each from there on; long transcripts stay readable.
+std::string firstDifference(const std::string& actual, const std::string& expected) {
+    const auto parted =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(parted.first - actual.begin());
+    constexpr std::size_t shown = 80;
+    return "transcripts part at byte " + std::to_string(at) + " of " +
+           std::to_string(actual.size()) + " (expected " + std::to_string(expected.size()) +
+           ")\n  got:      " + ::testing::PrintToString(actual.substr(at, shown)) +
+           "\n  expected: " + ::testing::PrintToString(expected.substr(at, shown));
+}
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.label; }
+
+class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
+    const TranscriptCase& c = GetParam();
+    const RunResult run = runWithInput({HERO_PROGRAM}, c.input, milliseconds(20000));
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string expected = storyUpToPause(c.name, c.weapon, c.ending) + pauseText;
+    EXPECT_TRUE(run.output == expected) << firstDifference(run.output, expected);
+}
+
+const std::string longName(1 << 20, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Transcript,
+    ::testing::Values(
+        TranscriptCase{"attack_goblin", "Ann\nsword\n1\n1\n1\n", "Ann", "sword",
+                       Ending::attackGoblin},
+        TranscriptCase{"save_girl", "Ann\nsword\n1\n1\n2\n", "Ann", "sword", Ending::saveGirl},
+        TranscriptCase{"villagers_lost", "Ann\nsword\n1\n2\n", "Ann", "sword",
+                       Ending::villagersLost},
+        TranscriptCase{"walked_away", "Ann\nsword\n2\n", "Ann", "sword", Ending::walkedAway},
+        TranscriptCase{"answers_typed_ahead", "Ann sword 1 1 1\n", "Ann", "sword",
+                       Ending::attackGoblin},
+        TranscriptCase{"name_of_two_words", "Sir Lancelot\n1\n1\n2\n", "Sir", "Lancelot",
+                       Ending::saveGirl},
+        TranscriptCase{"signs_and_zeros_read_as_one", "Ann sword +1 01 0001\n", "Ann", "sword",
+                       Ending::attackGoblin},
+        TranscriptCase{"one_then_letter_fails_the_next", "Ann sword 1x 1 1\n", "Ann", "sword",
+                       Ending::villagersLost},
+        TranscriptCase{"decimal_fails_the_next", "Ann sword 1\n1.5\n1\n", "Ann", "sword",
+                       Ending::saveGirl},
+        TranscriptCase{"first_answer_zero", "Ann sword 0 1 1\n", "Ann", "sword",
+                       Ending::walkedAway},
+        TranscriptCase{"first_answer_seven", "Ann sword 7\n", "Ann", "sword", Ending::walkedAway},
+        TranscriptCase{"first_answer_negative", "Ann sword -1\n", "Ann", "sword",
+                       Ending::walkedAway},
+        TranscriptCase{"first_answer_word", "Ann sword examine\n", "Ann", "sword",
+                       Ending::walkedAway},
+        TranscriptCase{"first_answer_past_32_bits", "Ann sword 4294967297 1 1\n", "Ann", "sword",
+                       Ending::walkedAway},
+        TranscriptCase{"village_answer_zero", "Ann sword 1 0\n", "Ann", "sword",
+                       Ending::villagersLost},
+        TranscriptCase{"every_kind_of_whitespace", "\r\n\t\v\fAnn\f\vsword\t\r\n 1\n\n1\r\n1",
+                       "Ann", "sword", Ending::attackGoblin},
+        TranscriptCase{"empty_input", "", "", "", Ending::walkedAway},
+        TranscriptCase{"only_line_breaks", "\n\n\n", "", "", Ending::walkedAway},
+        TranscriptCase{"ends_after_name", "Ann", "Ann", "", Ending::walkedAway},
+        TranscriptCase{"ends_at_first_question", "Ann sword\n", "Ann", "sword", Ending::walkedAway},
+        TranscriptCase{"ends_at_village_question", "Ann sword 1\n", "Ann", "sword",
+                       Ending::villagersLost},
+        TranscriptCase{"ends_at_goblin_question", "Ann sword 1 1\n", "Ann", "sword",
+                       Ending::saveGirl},
+        TranscriptCase{"nul_and_8_bit_bytes", "A\0\xff\xe9n\n\x80\0\n1 1 1\n"s, "A\0\xff\xe9n"s,
+                       "\x80\0"s, Ending::attackGoblin},
+        TranscriptCase{"long_name", longName + " sword 1 1 1\n", longName, "sword",
+                       Ending::attackGoblin}),
+    [](const auto& run) { return std::string(run.param.label); });
+
+}  // namespace
+}  // namespace hero::testing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hero::testing {
+
+using std::chrono::milliseconds;
+
+// What a finished run left behind.
+struct RunResult {
+    std::string output;
+    std::optional<int> exitCode;  // empty when the program did not exit by itself in time
+};
+
+// Runs the command with the given bytes on its standard input (closed after them) and collects
+// its whole standard output. Input and output move together, so neither side can block the
+// other however large they are. A run that outlasts the timeout is killed.
+RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
+                       milliseconds timeout);
+
+// A program driven step by step over pipes, as a player at a console would.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& command);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void send(std::string_view bytes);
+    void closeInput();
+
+    // Reads output until the program's whole output so far ends with `tail`; false on timeout or
+    // when the output ends first.
+    bool readUntilEndsWith(std::string_view tail, milliseconds timeout);
+
+    // Waits for the program to exit by itself; empty when it is still running after `timeout`.
+    std::optional<int> waitForExit(milliseconds timeout);
+
+    const std::string& output() const { return output_; }
+
+private:
+    bool readSome(milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string output_;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace hero::testing
