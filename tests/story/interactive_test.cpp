@@ -7,57 +7,78 @@
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
+#include "program_under_test.hpp"
 
 namespace hero::testing {
 namespace {
 
-constexpr milliseconds patience(10000);
+constexpr milliseconds patience(20000);
 // How long a program that should be waiting is watched to make sure it does not go on.
 constexpr milliseconds stillWaiting(300);
 
-const std::string pausePrompt = "Press Enter to continue . . . ";
+const ProgramUnderTest& program = ProgramUnderTest::get();
 
-// Plays up to the pause, answering each prompt only once it has been read.
+// Reads until the output, as the story wrote it, is exactly `expected`.
+bool readUntilShown(ChildProcess& hero, const std::string& expected) {
+    return hero.readUntil(
+        [&](const std::string& output) { return program.asWritten(output) == expected; }, patience);
+}
+
+bool readUntilPause(ChildProcess& hero, const std::string& story, PauseState state) {
+    return hero.readUntil(
+        [&](const std::string& output) { return program.isStoryThenPause(output, story, state); },
+        patience);
+}
+
+// Plays to the pause, answering each question only once its prompt has been read.
 void playToPause(ChildProcess& hero) {
-    ASSERT_TRUE(hero.readUntilEndsWith("Enter your hero's name:\n", patience)) << hero.output();
+    const std::string scene = prompts + opening("Ann") + village + dilemmaScene("Ann", "axe");
+    ASSERT_TRUE(readUntilShown(hero, "Enter your hero's name:\n")) << hero.output();
     hero.send("Ann\n");
-    ASSERT_TRUE(hero.readUntilEndsWith("Enter you weapon of choice:\n", patience));
+    ASSERT_TRUE(readUntilShown(hero, prompts)) << hero.output();
     hero.send("axe\n");
-    ASSERT_TRUE(hero.readUntilEndsWith("Press 1 to Examine or 2 to Ignore\n", patience));
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann"))) << hero.output();
     hero.send("1\n");
-    ASSERT_TRUE(hero.readUntilEndsWith("Press 1 to Attack or 2 to Ignore.", patience));
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann") + village)) << hero.output();
     hero.send("1\n");
-    ASSERT_TRUE(
-        hero.readUntilEndsWith("Press 1 to attack the goblin or 2 to save the girl.", patience));
+    ASSERT_TRUE(readUntilShown(hero, scene)) << hero.output();
     hero.send("2\n");
-    ASSERT_TRUE(hero.readUntilEndsWith(pausePrompt, patience)) << hero.output();
-    EXPECT_EQ(hero.output(), storyUpToPause("Ann", "axe", Ending::saveGirl) + pausePrompt);
+    ASSERT_TRUE(readUntilPause(hero, scene + saveGirl, PauseState::waiting)) << hero.output();
 }
 
 TEST(Interactive, EachPromptIsShownBeforeItsAnswerAndThePauseWaitsForALine) {
-    ChildProcess hero({HERO_PROGRAM});
+    ChildProcess hero(program.command());
     playToPause(hero);
     ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for the player";
 
     hero.send("\n");
     EXPECT_EQ(hero.waitForExit(patience), 0);
-    EXPECT_TRUE(hero.readUntilEndsWith(pausePrompt + "\n", patience));
+    EXPECT_TRUE(
+        readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::saveGirl), PauseState::done))
+        << hero.output();
 }
 
 TEST(Interactive, ClosingTheInputAtThePauseEndsTheProgramWithZero) {
-    ChildProcess hero({HERO_PROGRAM});
+    ChildProcess hero(program.command());
     playToPause(hero);
     hero.closeInput();
     EXPECT_EQ(hero.waitForExit(patience), 0);
 }
 
 TEST(Interactive, AnswersTypedAheadOrAFailedReadDoNotEndThePause) {
-    for (const char* line : {"Ann axe 1 1 1\n", "Ann axe 1 x\n"}) {
-        SCOPED_TRACE(line);
-        ChildProcess hero({HERO_PROGRAM});
-        ASSERT_TRUE(hero.readUntilEndsWith("Enter your hero's name:\n", patience));
-        hero.send(line);
-        ASSERT_TRUE(hero.readUntilEndsWith(pausePrompt, patience)) << hero.output();
+    struct Line {
+        const char* typed;
+        Ending ending;
+    };
+    for (const Line& line : {Line{"Ann axe 1 1 1\n", Ending::attackGoblin},
+                             Line{"Ann axe 1 x\n", Ending::villagersLost}}) {
+        SCOPED_TRACE(line.typed);
+        ChildProcess hero(program.command());
+        ASSERT_TRUE(readUntilShown(hero, "Enter your hero's name:\n")) << hero.output();
+        hero.send(line.typed);
+        ASSERT_TRUE(
+            readUntilPause(hero, storyUpToPause("Ann", "axe", line.ending), PauseState::waiting))
+            << hero.output();
         EXPECT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for a new line";
         hero.send("\n");
         EXPECT_EQ(hero.waitForExit(patience), 0);

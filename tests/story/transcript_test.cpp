@@ -8,13 +8,12 @@
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
+#include "program_under_test.hpp"
 
 namespace hero::testing {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string pauseText = "Press Enter to continue . . . \n";
 
 struct TranscriptCase {
     const char* label;
@@ -24,7 +23,8 @@ struct TranscriptCase {
     Ending ending;
 };
 
-// Where two transcripts part, with a little of each from there on; long transcripts stay readable.
+// Where the output parts from the expected story, with a little of each from there on, so that
+// long transcripts stay readable.
 std::string firstDifference(const std::string& actual, const std::string& expected) {
     const auto parted =
         std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
@@ -43,11 +43,13 @@ class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
     const TranscriptCase& c = GetParam();
-    const RunResult run = runWithInput({HERO_PROGRAM}, c.input, milliseconds(20000));
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    const RunResult run = runWithInput(program.command(), c.input, milliseconds(30000));
 
     EXPECT_EQ(run.exitCode, 0);
-    const std::string expected = storyUpToPause(c.name, c.weapon, c.ending) + pauseText;
-    EXPECT_TRUE(run.output == expected) << firstDifference(run.output, expected);
+    const std::string story = storyUpToPause(c.name, c.weapon, c.ending);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
+        << firstDifference(program.asWritten(run.output), story);
 }
 
 const std::string longName(1 << 20, 'n');

@@ -200,9 +200,10 @@ bool ChildProcess::readSome(milliseconds timeout) {
     return true;
 }
 
-bool ChildProcess::readUntilEndsWith(std::string_view tail, milliseconds timeout) {
+bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& done,
+                             milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (!std::string_view(output_).ends_with(tail)) {
+    while (!done(output_)) {
         if (Clock::now() >= deadline || !readSome(milliseconds(remainingMs(deadline)))) {
             return false;
         }

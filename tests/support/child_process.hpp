@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,9 @@ public:
     void send(std::string_view bytes);
     void closeInput();
 
-    // Reads output until the program's whole output so far ends with `tail`; false on timeout or
-    // when the output ends first.
-    bool readUntilEndsWith(std::string_view tail, milliseconds timeout);
+    // Reads output until `done` holds for the program's whole output so far; false on timeout
+    // or when the output ends first.
+    bool readUntil(const std::function<bool(const std::string&)>& done, milliseconds timeout);
 
     // Waits for the program to exit by itself; empty when it is still running after `timeout`.
     std::optional<int> waitForExit(milliseconds timeout);
