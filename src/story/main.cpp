@@ -2,7 +2,7 @@
 #include "story/hero.hpp"
 
 int main() {
-    hero::Console console = hero::standardConsole();
-    hero::tellStory(console);
+    hero::StandardConsole standard;
+    hero::tellStory(standard.console());
     return 0;
 }

@@ -70,13 +70,13 @@ inline std::string storyUpToPause(std::string_view name, std::string_view weapon
     std::string text = prompts + opening(name);
     switch (ending) {
         case Ending::attackGoblin:
-            return text + village + dilemmaScene(name, weapon) + attackGoblin;
+            return text.append(village).append(dilemmaScene(name, weapon)).append(attackGoblin);
         case Ending::saveGirl:
-            return text + village + dilemmaScene(name, weapon) + saveGirl;
+            return text.append(village).append(dilemmaScene(name, weapon)).append(saveGirl);
         case Ending::villagersLost:
-            return text + village + villagersLost;
+            return text.append(village).append(villagersLost);
         case Ending::walkedAway:
-            return text + walkAway + villagersLost;
+            return text.append(walkAway).append(villagersLost);
     }
     return text;
 }

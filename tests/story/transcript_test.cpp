@@ -100,5 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
                        Ending::attackGoblin}),
     [](const auto& run) { return std::string(run.param.label); });
 
+// A word of any length comes back whole: 64 MiB each for the name and the weapon, through the
+// path that writes them most often, made of every byte that is not whitespace.
+TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
+    constexpr std::size_t size = std::size_t{64} << 20;
+    std::string name(size, '\0');
+    std::string weapon(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        name[i] = static_cast<char>(0x21 + (i * 7919) % 0xDE);  // 0x21 to 0xFE
+        weapon[i] = static_cast<char>(0x21 + (i * 104729) % 0xDE);
+    }
+
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    const RunResult run =
+        runWithInput(program.command(), name + "\n" + weapon + " 1 1 1\n", milliseconds(120000));
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string story = storyUpToPause(name, weapon, Ending::attackGoblin);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
+        << firstDifference(program.asWritten(run.output), story);
+}
+
 }  // namespace
 }  // namespace hero::testing

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -35,17 +36,34 @@ Pipe makePipe() {
     if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
         fail("pipe2");
     }
+    // Large transcripts move in fewer, larger steps; the default size is fine where this fails.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     return {fds[0], fds[1]};
 }
 
+// Starts the command with the given descriptors as its standard input and output; -1 leaves that
+// stream closed.
 pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut) {
     // The program may leave before it has read all its input; the test must not die of that.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 
     posix_spawn_file_actions_t actions{};
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, childIn, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, childOut, STDOUT_FILENO);
+    for (const auto& [from, to] : {std::pair{childIn, STDIN_FILENO}, {childOut, STDOUT_FILENO}}) {
+        if (from < 0) {
+            posix_spawn_file_actions_addclose(&actions, to);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, from, to);
+        }
+    }
+    // An ignored signal stays ignored across exec: the program must start with its own default.
+    posix_spawnattr_t attributes{};
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults{};
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
@@ -55,7 +73,8 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut) 
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int error = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         errno = error;
@@ -107,7 +126,7 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
     ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
     RunResult result;
-    std::array<char, 1 << 16> buffer{};
+    std::vector<char> buffer(std::size_t{1} << 20);
     while (out.read >= 0 && Clock::now() < deadline) {
         if (in.write >= 0 && input.empty()) {
             ::close(in.write);
@@ -143,6 +162,12 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
     }
     result.exitCode = reap(pid, deadline, true);
     return result;
+}
+
+std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
+                                  milliseconds timeout) {
+    const pid_t pid = spawn(command, input, output);
+    return reap(pid, Clock::now() + timeout, true);
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command) {

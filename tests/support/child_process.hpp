@@ -25,6 +25,11 @@ struct RunResult {
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
                        milliseconds timeout);
 
+// Runs the command with the given descriptors as its standard input and output (-1: closed) and
+// returns its exit status; empty when it had to be killed at the timeout.
+std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
+                                  milliseconds timeout);
+
 // A program driven step by step over pipes, as a player at a console would.
 class ChildProcess {
 public:

@@ -1,7 +1,7 @@
 #include "program_under_test.hpp"
 
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 
 namespace hero::testing {
 namespace {
@@ -21,11 +21,18 @@ bool hasBareLineFeed(std::string_view output) {
 const ProgramUnderTest& ProgramUnderTest::get() {
     static const ProgramUnderTest program = [] {
         ProgramUnderTest p;
+        // A command to run the program under, such as a memory checker: words split at blanks.
+        if (const char* wrapper = std::getenv("HERO_TEST_RUN_UNDER"); wrapper != nullptr) {
+            std::istringstream words(wrapper);
+            for (std::string word; words >> word;) {
+                p.command_.push_back(word);
+            }
+        }
         if (const char* exe = std::getenv("HERO_TEST_WINDOWS_EXE"); exe != nullptr && *exe != 0) {
-            p.command_ = {"wine", exe};
+            p.command_.insert(p.command_.end(), {"wine", exe});
             p.windows_ = true;
         } else {
-            p.command_ = {HERO_PROGRAM};
+            p.command_.emplace_back(HERO_PROGRAM);
         }
         return p;
     }();
@@ -48,22 +55,29 @@ std::string ProgramUnderTest::asWritten(std::string_view output) const {
 
 bool ProgramUnderTest::isStoryThenPause(std::string_view output, std::string_view story,
                                         PauseState state) const {
-    if (windows_ && hasBareLineFeed(output)) {
+    if (!windows_) {
+        const std::string_view prompt = "Press Enter to continue . . . ";
+        if (!output.starts_with(story)) {
+            return false;
+        }
+        output.remove_prefix(story.size());
+        return output.starts_with(prompt) &&
+               output.substr(prompt.size()) == (state == PauseState::done ? "\n" : "");
+    }
+    if (hasBareLineFeed(output)) {
         return false;  // text mode ends every line with CRLF; anything else is not that program
     }
     const std::string written = asWritten(output);
     if (!std::string_view(written).starts_with(story)) {
         return false;
     }
-    const std::string pause = written.substr(story.size());
-    if (!windows_) {
-        const std::string prompt = "Press Enter to continue . . . ";
-        return pause == (state == PauseState::done ? prompt + "\n" : prompt);
+    // The interpreter's own pause text: one line that asks to continue, ended once it is over.
+    std::string_view pause = std::string_view(written).substr(story.size());
+    if (state == PauseState::done && pause.ends_with('\n')) {
+        pause.remove_suffix(1);
     }
-    static const std::regex interpreterPrompt("[^\n]*continue[^\n]*");
-    static const std::regex interpreterPause("[^\n]*continue[^\n]*\n?");
-    return std::regex_match(pause,
-                            state == PauseState::done ? interpreterPause : interpreterPrompt);
+    return pause.find('\n') == std::string_view::npos &&
+           pause.find("continue") != std::string_view::npos;
 }
 
 }  // namespace hero::testing

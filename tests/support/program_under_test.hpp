@@ -10,7 +10,8 @@ namespace hero::testing {
 enum class PauseState { waiting, done };
 
 // The program the end-to-end tests run: the native build, or the Windows build under Wine when
-// the environment variable HERO_TEST_WINDOWS_EXE names it.
+// the environment variable HERO_TEST_WINDOWS_EXE names it; HERO_TEST_RUN_UNDER may name a command
+// to run it under.
 class ProgramUnderTest {
 public:
     static const ProgramUnderTest& get();
