@@ -53,7 +53,7 @@ void prepareProcess() {
 }
 
 void pause() {
-    std::fflush(nullptr);
+    static_cast<void>(std::fflush(nullptr));
     writeAll(STDOUT_FILENO, "Press Enter to continue . . . ");
     // The process's own standard input, not the story's stream: answers typed ahead, or a story
     // stream that has failed, must not end the pause before the player has read the ending.

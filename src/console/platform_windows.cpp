@@ -14,9 +14,10 @@ void prepareProcess() {
 void pause() {
     // The interpreter writes to the same console; whatever C stdio still holds goes first, or its
     // text could overtake the story's when the output is a pipe.
-    std::fflush(nullptr);
-    // The result is of no interest: a missing interpreter still ends the scene.
-    const int ignored = std::system("PAUSE");
+    static_cast<void>(std::fflush(nullptr));
+    // The result is of no interest: a missing interpreter still ends the scene. The command is a
+    // fixed text that no input reaches.
+    const int ignored = std::system("PAUSE");  // NOLINT(cert-env33-c)
     static_cast<void>(ignored);
 }
 

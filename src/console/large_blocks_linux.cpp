@@ -1,0 +1,56 @@
+// A word may run to hundreds of megabytes, and the story copies it. Blocks that large are mapped
+// on their own and handed back to the kernel when freed, and are asked to be backed by
+// transparent huge pages: the kernel then maps them 2 MiB at a time instead of 4 KiB, which
+// takes far fewer page faults for the same bytes. Smaller blocks are malloc's as usual.
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+// The global allocation functions are where raw memory is handed out, so this file works with
+// malloc, free and addresses as numbers.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+
+namespace {
+
+constexpr std::size_t hugePage = std::size_t{2} << 20;
+constexpr std::size_t largeBlock = 2 * hugePage;
+
+// A fixed threshold: without one, malloc raises it after each large free and then keeps later
+// large blocks in its heap, where freed memory stays with the process.
+const bool mapsLargeBlocks = mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)) == 1;
+
+void adviseHugePages(void* block, std::size_t size) {
+    const auto first = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t start = (first + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (first + size) & ~(hugePage - 1);
+    if (end > start) {
+        // Only advice: where the kernel cannot follow it, the block works the same.
+        static_cast<void>(madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE));
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    if (size >= largeBlock && mapsLargeBlocks) {
+        adviseHugePages(block, size);
+    }
+    return block;
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+
+void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+
+// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
