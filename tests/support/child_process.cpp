@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,17 @@ Pipe makePipe() {
     return {fds[0], fds[1]};
 }
 
+// The command's words as exec wants them, ended by a null pointer.
+std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Starts the command with the given descriptors as its standard input and output; -1 leaves that
 // stream closed.
 pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut) {
@@ -65,13 +77,7 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut) 
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-
+    std::vector<char*> argv = argumentsOf(command);
     pid_t pid = -1;
     const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
@@ -170,7 +176,24 @@ std::optional<int> runWithStreams(const std::vector<std::string>& command, int i
     return reap(pid, Clock::now() + timeout, true);
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command, Connection connection) {
+    if (connection == Connection::terminal) {
+        int controller = -1;
+        pid_ = ::forkpty(&controller, nullptr, nullptr, nullptr);
+        if (pid_ < 0) {
+            fail("forkpty");
+        }
+        if (pid_ == 0) {
+            std::vector<char*> argv = argumentsOf(command);
+            static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        // Two descriptors for the one terminal, so that closing the input side keeps reading.
+        toChild_ = controller;
+        fromChild_ = ::fcntl(controller, F_DUPFD_CLOEXEC, 0);
+        return;
+    }
     Pipe in = makePipe();
     Pipe out = makePipe();
     pid_ = spawn(command, in.read, out.write);

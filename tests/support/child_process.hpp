@@ -30,10 +30,15 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
 std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
                                   milliseconds timeout);
 
-// A program driven step by step over pipes, as a player at a console would.
+// How a driven program is connected: a pipe each way, or a new pseudo-terminal that echoes what
+// is sent and shows each line break as CRLF, as a terminal does.
+enum class Connection { pipes, terminal };
+
+// A program driven step by step, as a player at a console would.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& command);
+    explicit ChildProcess(const std::vector<std::string>& command,
+                          Connection connection = Connection::pipes);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -49,6 +54,9 @@ public:
     std::optional<int> waitForExit(milliseconds timeout);
 
     const std::string& output() const { return output_; }
+
+    // The descriptor that reads the program's output: with a terminal, its controlling side.
+    int outputDescriptor() const { return fromChild_; }
 
 private:
     bool readSome(milliseconds timeout);
