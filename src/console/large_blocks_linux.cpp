@@ -22,8 +22,10 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t largeBlock = 2 * hugePage;
 
 // A fixed threshold: without one, malloc raises it after each large free and then keeps later
-// large blocks in its heap, where freed memory stays with the process.
-const bool mapsLargeBlocks = mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)) == 1;
+// large blocks in its heap, where freed memory stays with the process. Set while the program
+// starts; what is allocated before then is small.
+[[maybe_unused]] const bool largeBlocksMapped =
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)) == 1;
 
 void adviseHugePages(void* block, std::size_t size) {
     const auto first = reinterpret_cast<std::uintptr_t>(block);
@@ -38,14 +40,19 @@ void adviseHugePages(void* block, std::size_t size) {
 }  // namespace
 
 void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
+    for (;;) {
+        if (void* block = std::malloc(size == 0 ? 1 : size); block != nullptr) {
+            if (size >= largeBlock) {
+                adviseHugePages(block, size);
+            }
+            return block;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
     }
-    if (size >= largeBlock && mapsLargeBlocks) {
-        adviseHugePages(block, size);
-    }
-    return block;
 }
 
 void operator delete(void* block) noexcept { std::free(block); }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,19 +28,20 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
-// Reads the descriptor a byte at a time, so nothing after the line is taken, until a line break,
-// the end of input or an error. Returns whether a line break ended the wait.
+// Reads the descriptor until a line break, the end of input or an error; returns whether a line
+// break ended the wait. A terminal hands over one line per read; anything read past the line
+// break is dropped, as the program ends after the pause.
 bool waitForLineBreak(int fd) {
-    char byte = 0;
+    std::array<char, 1 << 16> buffer{};
     for (;;) {
-        const ssize_t got = ::read(fd, &byte, 1);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             return false;
         }
-        if (byte == '\n') {
+        if (std::find(buffer.begin(), buffer.begin() + got, '\n') != buffer.begin() + got) {
             return true;
         }
     }
