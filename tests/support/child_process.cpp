@@ -178,13 +178,14 @@ std::optional<int> runWithStreams(const std::vector<std::string>& command, int i
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, Connection connection) {
     if (connection == Connection::terminal) {
+        // Everything the child needs is made before the fork.
+        std::vector<char*> argv = argumentsOf(command);
         int controller = -1;
         pid_ = ::forkpty(&controller, nullptr, nullptr, nullptr);
         if (pid_ < 0) {
             fail("forkpty");
         }
         if (pid_ == 0) {
-            std::vector<char*> argv = argumentsOf(command);
             static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
             ::execvp(argv[0], argv.data());
             ::_exit(127);
