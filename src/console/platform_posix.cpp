@@ -32,7 +32,7 @@ void writeAll(int fd, std::string_view text) {
 // break ended the wait. A terminal hands over one line per read; anything read past the line
 // break is dropped, as the program ends after the pause.
 bool waitForLineBreak(int fd) {
-    std::array<char, 1 << 16> buffer{};
+    std::array<char, 4096> buffer{};
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
