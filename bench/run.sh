@@ -33,7 +33,8 @@ echo "== throughput: 256 MiB name and weapon, answers 1 1 1 ($runs runs each)"
 story_input 256
 "$hero" < "$work/in-256" > "$work/expected-out"
 echo "input $(stat -c %s "$work/in-256") bytes, output $(stat -c %s "$work/expected-out") bytes"
-hyperfine --runs "$runs" --warmup 1 --style none --export-json "$work/throughput.json" \
+# Each run starts with the previous run's output written back, so no run pays for another's.
+hyperfine --runs "$runs" --warmup 1 --prepare sync --style none --export-json "$work/throughput.json" \
     -n "hero > file" "$hero < $work/in-256 > $work/out" \
     -n "cat > file" "cat $work/expected-out > $work/out" \
     -n "hero > /dev/null" "$hero < $work/in-256 > /dev/null" \
