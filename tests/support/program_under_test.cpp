@@ -31,6 +31,9 @@ const ProgramUnderTest& ProgramUnderTest::get() {
         if (const char* exe = std::getenv("HERO_TEST_WINDOWS_EXE"); exe != nullptr && *exe != 0) {
             p.command_.insert(p.command_.end(), {"wine", exe});
             p.windows_ = true;
+        } else if (const char* other = std::getenv("HERO_TEST_PROGRAM");
+                   other != nullptr && *other != 0) {
+            p.command_.emplace_back(other);  // such as an installed hero, found on PATH
         } else {
             p.command_.emplace_back(HERO_PROGRAM);
         }

@@ -9,9 +9,9 @@ namespace hero::testing {
 // Whether the pause is over (its line ended) or still waiting with its prompt shown.
 enum class PauseState { waiting, done };
 
-// The program the end-to-end tests run: the native build, or the Windows build under Wine when
-// the environment variable HERO_TEST_WINDOWS_EXE names it; HERO_TEST_RUN_UNDER may name a command
-// to run it under.
+// The program the end-to-end tests run: the native build; the Windows build under Wine when the
+// environment variable HERO_TEST_WINDOWS_EXE names it; or the program HERO_TEST_PROGRAM names.
+// HERO_TEST_RUN_UNDER may name a command to run it under.
 class ProgramUnderTest {
 public:
     static const ProgramUnderTest& get();
