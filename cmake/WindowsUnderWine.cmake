@@ -11,7 +11,7 @@ ExternalProject_Add(hero_windows
     CMAKE_ARGS
         --toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
         -DCMAKE_BUILD_TYPE=Release
-        -DHERO_WARNINGS_AS_ERRORS=${HERO_WARNINGS_AS_ERRORS}
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 add_dependencies(hero_program_tests hero_windows)
@@ -29,8 +29,9 @@ set_tests_properties(windows.wine_start PROPERTIES
 set_tests_properties(windows.wine_stop PROPERTIES
     FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
 
-# One entry for the whole program suite: each case starts Wine once, in the shared session.
+# The whole program suite once more on hero.exe, as one entry in the shared Wine session; tests
+# of what only a POSIX program does skip themselves there.
 add_test(NAME windows.program_tests COMMAND hero_program_tests)
 set_tests_properties(windows.program_tests PROPERTIES
     FIXTURES_REQUIRED wine
-    ENVIRONMENT "${wine_environment};HERO_TEST_WINDOWS_EXE=${windows_build}/hero.exe")
+    ENVIRONMENT "${wine_environment};HERO_TEST_RUN_UNDER=${HERO_WINE};HERO_TEST_PROGRAM=${windows_build}/hero.exe")

@@ -1,4 +1,4 @@
-#include "story/hero.hpp"
+#include "hero.hpp"
 
 #include <string_view>
 

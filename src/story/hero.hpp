@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.hpp"
+#include "console.hpp"
 
 namespace hero {
 
@@ -22,9 +22,5 @@ public:
     // Walking away from the trouble: writes the scene's ending and pauses.
     void moveAlong(Console& console) const;
 };
-
-// The whole story: asks for the hero's name and weapon, writes the opening, asks the first
-// question and follows the chosen branch to an ending and its pause.
-void tellStory(Console& console);
 
 }  // namespace hero

@@ -1,7 +1,9 @@
+#include "story.hpp"
+
 #include <cstdint>
 #include <string>
 
-#include "story/hero.hpp"
+#include "hero.hpp"
 
 namespace hero {
 

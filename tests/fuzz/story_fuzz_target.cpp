@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "expected_story.hpp"
-#include "story/hero.hpp"
+#include "story.hpp"
 
 namespace {
 

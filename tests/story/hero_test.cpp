@@ -1,4 +1,4 @@
-#include "story/hero.hpp"
+#include "hero.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expected_story.hpp"
+#include "story.hpp"
 
 namespace hero {
 namespace {

@@ -1,10 +1,11 @@
-#include "console/console.hpp"
+#include "console.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -146,6 +147,37 @@ TEST(ReadAfterFailure, InputEndingRightAfterAValueFailsTheNextRead) {
     console.readChoice(second);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 9);
+}
+
+// Input that hands over its bytes and then runs out of memory, as a word too long to hold does.
+class InputThatRunsOutOfMemory : public std::streambuf {
+public:
+    explicit InputThatRunsOutOfMemory(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::bad_alloc(); }
+
+private:
+    std::string text_;
+};
+
+// A stream keeps what it read when memory runs out mid-word and only sets its bad state: the
+// story would go on with a cut name. The console lets the exception out instead.
+TEST(ReadOutOfMemory, TheExceptionPassesOutInsteadOfACutWordOrAFailedChoice) {
+    InputThatRunsOutOfMemory buffer("Lance");
+    std::istream in(&buffer);
+    std::ostringstream out;
+    Console console(in, out, [] {});
+    std::string word;
+    EXPECT_THROW(console.readWord(word), std::bad_alloc);
+
+    InputThatRunsOutOfMemory digits("12");
+    std::istream numbers(&digits);
+    Console choices(numbers, out, [] {});
+    std::int32_t choice = 0;
+    EXPECT_THROW(choices.readChoice(choice), std::bad_alloc);
 }
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.

@@ -15,6 +15,8 @@ class Console {
 public:
     using Pause = std::function<void()>;
 
+    // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
+    // of the read operations; the input stream is set to let it.
     Console(std::istream& in, std::ostream& out, Pause pause);
 
     // Writes the bytes exactly as given; no line break is added.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "expected_story.hpp"
+
 namespace hero::testing {
 namespace {
 
@@ -21,22 +23,15 @@ bool hasBareLineFeed(std::string_view output) {
 const ProgramUnderTest& ProgramUnderTest::get() {
     static const ProgramUnderTest program = [] {
         ProgramUnderTest p;
-        // A command to run the program under, such as a memory checker: words split at blanks.
         if (const char* wrapper = std::getenv("HERO_TEST_RUN_UNDER"); wrapper != nullptr) {
             std::istringstream words(wrapper);
             for (std::string word; words >> word;) {
                 p.command_.push_back(word);
             }
         }
-        if (const char* exe = std::getenv("HERO_TEST_WINDOWS_EXE"); exe != nullptr && *exe != 0) {
-            p.command_.insert(p.command_.end(), {"wine", exe});
-            p.windows_ = true;
-        } else if (const char* other = std::getenv("HERO_TEST_PROGRAM");
-                   other != nullptr && *other != 0) {
-            p.command_.emplace_back(other);  // such as an installed hero, found on PATH
-        } else {
-            p.command_.emplace_back(HERO_PROGRAM);
-        }
+        const char* named = std::getenv("HERO_TEST_PROGRAM");
+        p.command_.emplace_back(named != nullptr && *named != 0 ? named : HERO_PROGRAM);
+        p.windows_ = p.command_.back().ends_with(".exe");
         return p;
     }();
     return program;
@@ -59,7 +54,7 @@ std::string ProgramUnderTest::asWritten(std::string_view output) const {
 bool ProgramUnderTest::isStoryThenPause(std::string_view output, std::string_view story,
                                         PauseState state) const {
     if (!windows_) {
-        const std::string_view prompt = "Press Enter to continue . . . ";
+        const std::string_view prompt = pausePrompt;
         if (!output.starts_with(story)) {
             return false;
         }

@@ -1,4 +1,4 @@
-#include "console/console.hpp"
+#include "console.hpp"
 
 #include <istream>
 #include <ostream>
@@ -7,7 +7,12 @@
 namespace hero {
 
 Console::Console(std::istream& in, std::ostream& out, Pause pause)
-    : in_(in), out_(out), pause_(std::move(pause)) {}
+    : in_(in), out_(out), pause_(std::move(pause)) {
+    // A stream swallows an exception thrown while it reads (running out of memory for a long
+    // word, say) and keeps what it had read so far. That would be a truncated word in the story;
+    // let the exception reach the caller instead.
+    in_.exceptions(in_.exceptions() | std::ios::badbit);
+}
 
 void Console::write(std::string_view text) {
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <tuple>
 
@@ -21,54 +19,51 @@ namespace {
 enum class Input { closed, devNull, answers };
 enum class Output { closed, devNull, devFull, readerGone };
 
-// Opens the descriptor the program gets as that stream; -1 stands for a closed stream.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+// The descriptor the program gets as that stream; none stands for a closed stream.
+UniqueFd open(Input kind) {
+    switch (kind) {
+        case Input::devNull:
+            return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        case Input::answers:
+            return fileWith("Ann axe 1 1 1\n");
+        case Input::closed:
+            break;
     }
-};
-
-void open(Descriptor& d, Input kind) {
-    if (kind == Input::devNull) {
-        d.fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    } else if (kind == Input::answers) {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
-        ASSERT_TRUE(file);
-        std::fputs("Ann axe 1 1 1\n", file.get());
-        std::fflush(file.get());
-        d.fd = ::fcntl(::fileno(file.get()), F_DUPFD_CLOEXEC, 0);
-        ::lseek(d.fd, 0, SEEK_SET);
-    }
+    return {};
 }
 
-void open(Descriptor& d, Output kind) {
-    if (kind == Output::devNull) {
-        d.fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    } else if (kind == Output::devFull) {
-        d.fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    } else if (kind == Output::readerGone) {
-        std::array<int, 2> fds{};
-        ASSERT_EQ(::pipe2(fds.data(), O_CLOEXEC), 0);
-        ::close(fds[0]);
-        d.fd = fds[1];
+UniqueFd open(Output kind) {
+    switch (kind) {
+        case Output::devNull:
+            return UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        case Output::devFull:
+            return UniqueFd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        case Output::readerGone: {
+            std::array<int, 2> fds{};
+            if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+                return {};
+            }
+            ::close(fds[0]);
+            return UniqueFd(fds[1]);
+        }
+        case Output::closed:
+            break;
     }
+    return {};
 }
 
 class BrokenStreams : public ::testing::TestWithParam<std::tuple<Input, Output>> {};
 
 TEST_P(BrokenStreams, NeitherCrashNorHangAndExitZero) {
     const auto [inputKind, outputKind] = GetParam();
-    Descriptor input;
-    Descriptor output;
-    open(input, inputKind);
-    open(output, outputKind);
+    const UniqueFd input = open(inputKind);
+    const UniqueFd output = open(outputKind);
+    ASSERT_EQ(input.get() < 0, inputKind == Input::closed);
+    ASSERT_EQ(output.get() < 0, outputKind == Output::closed);
 
-    EXPECT_EQ(
-        runWithStreams(ProgramUnderTest::get().command(), input.fd, output.fd, milliseconds(20000)),
-        0);
+    EXPECT_EQ(runWithStreams(ProgramUnderTest::get().command(), input.get(), output.get(),
+                             milliseconds(20000)),
+              0);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Input, Output>>& run) {

@@ -10,7 +10,9 @@ namespace hero::testing {
 
 enum class Ending { attackGoblin, saveGirl, villagersLost, walkedAway };
 
-inline const std::string prompts = "Enter your hero's name:\nEnter you weapon of choice:\n";
+inline const std::string namePrompt = "Enter your hero's name:\n";
+inline const std::string weaponPrompt = "Enter you weapon of choice:\n";
+inline const std::string prompts = namePrompt + weaponPrompt;
 
 inline std::string opening(std::string_view name) {
     std::string text;
@@ -64,6 +66,9 @@ inline const std::string saveGirl =
     "\nAs you save the girl you take a hit in the back from the goblin.";
 
 inline const std::string walkAway = "\nYou feel uneasy about the situation and move along. ";
+
+// What the POSIX pause writes before it waits.
+inline const std::string pausePrompt = "Press Enter to continue . . . ";
 
 // Everything the story writes on the way to an ending, up to the pause.
 inline std::string storyUpToPause(std::string_view name, std::string_view weapon, Ending ending) {

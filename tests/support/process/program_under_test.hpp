@@ -9,14 +9,21 @@ namespace hero::testing {
 // Whether the pause is over (its line ended) or still waiting with its prompt shown.
 enum class PauseState { waiting, done };
 
-// The program the end-to-end tests run: the native build; the Windows build under Wine when the
-// environment variable HERO_TEST_WINDOWS_EXE names it; or the program HERO_TEST_PROGRAM names.
-// HERO_TEST_RUN_UNDER may name a command to run it under.
+// The program the end-to-end tests run. HERO_TEST_PROGRAM names it when it is not the native
+// build: an installed hero found on PATH, or hero.exe. HERO_TEST_RUN_UNDER names what it runs
+// under, words split at blanks: a memory checker, or wine for hero.exe.
 class ProgramUnderTest {
 public:
     static const ProgramUnderTest& get();
 
     const std::vector<std::string>& command() const { return command_; }
+
+    // The Windows build: its output is in text mode and its pause is the interpreter's.
+    bool isWindows() const { return windows_; }
+
+    // The program runs by itself, under nothing, so the process limits and descriptor flags a
+    // test sets are its own.
+    bool runsDirectly() const { return command_.size() == 1; }
 
     // The output as the story wrote it: Windows text mode's CRLF line ends turned back into LF.
     std::string asWritten(std::string_view output) const;

@@ -1,7 +1,8 @@
-// A word may run to hundreds of megabytes, and the story copies it. Blocks that large are mapped
-// on their own and handed back to the kernel when freed, and are asked to be backed by
-// transparent huge pages: the kernel then maps them 2 MiB at a time instead of 4 KiB, which
-// takes far fewer page faults for the same bytes. Smaller blocks are malloc's as usual.
+// With glibc's allocator: a word may run to hundreds of megabytes, and the story copies it.
+// Blocks that large are mapped on their own and handed back to the kernel when freed, and are
+// asked to be backed by transparent huge pages: the kernel then maps them 2 MiB at a time instead
+// of 4 KiB, which takes far fewer page faults for the same bytes. Smaller blocks are malloc's as
+// usual.
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "memory.hpp"
 
 // The global allocation functions are where raw memory is handed out, so this file works with
 // malloc, free and addresses as numbers.
@@ -20,12 +23,6 @@ namespace {
 
 constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t largeBlock = 2 * hugePage;
-
-// A fixed threshold: without one, malloc raises it after each large free and then keeps later
-// large blocks in its heap, where freed memory stays with the process. Set while the program
-// starts; what is allocated before then is small.
-[[maybe_unused]] const bool largeBlocksMapped =
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)) == 1;
 
 void adviseHugePages(void* block, std::size_t size) {
     const auto first = reinterpret_cast<std::uintptr_t>(block);
@@ -38,6 +35,16 @@ void adviseHugePages(void* block, std::size_t size) {
 }
 
 }  // namespace
+
+namespace hero::process {
+
+void prepareMemory() {
+    // A fixed threshold: without one, malloc raises it after each large free and then keeps
+    // later large blocks in its heap, where freed memory stays with the process.
+    static_cast<void>(mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)));
+}
+
+}  // namespace hero::process
 
 void* operator new(std::size_t size) {
     for (;;) {

@@ -1,0 +1,42 @@
+# Settings the project's own targets take by linking, PRIVATE, to these INTERFACE targets:
+#   hero_warnings       the compiler's strict warnings, one list per compiler (errors when
+#                       CMAKE_COMPILE_WARNING_AS_ERROR is on)
+#   hero_sanitizers     AddressSanitizer and UndefinedBehaviorSanitizer (HERO_SANITIZE), stopping
+#                       at the first report
+#   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only); anything linked with an
+#                       instrumented library gets the runtime that coverage calls into
+
+add_library(hero_warnings INTERFACE)
+set(gcc_and_clang_warnings
+    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wdouble-promotion -Wformat=2
+    -Wimplicit-fallthrough)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(hero_warnings INTERFACE ${gcc_and_clang_warnings}
+        -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wmisleading-indentation)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(hero_warnings INTERFACE ${gcc_and_clang_warnings}
+        -Wnull-dereference -Wshadow-uncaptured-local -Wunreachable-code -Wextra-semi)
+elseif(MSVC)
+    # Level 4, standard conformance, and the level-4 conversions and virtual-destructor checks
+    # that /W4 leaves off.
+    target_compile_options(hero_warnings INTERFACE
+        /W4 /permissive- /w14242 /w14254 /w14263 /w14265 /w14287 /w14296 /w14826 /w14928)
+endif()
+
+add_library(hero_sanitizers INTERFACE)
+if(HERO_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(hero_sanitizers INTERFACE ${sanitizers})
+    target_link_options(hero_sanitizers INTERFACE ${sanitizers})
+endif()
+
+add_library(hero_fuzz_coverage INTERFACE)
+if(HERO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "HERO_FUZZ needs clang's libFuzzer; this compiler is "
+                            "${CMAKE_CXX_COMPILER_ID}. Use the fuzz preset, or -DCMAKE_CXX_COMPILER=clang++.")
+    endif()
+    target_compile_options(hero_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
+    target_link_options(hero_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,81 @@
+// POSIX: the standard streams are descriptors 0 and 1, of any kind: terminals, pipes, files,
+// sockets, blocking or not. There is no PAUSE command, so the pause is carried out here.
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ostream>
+
+#include "platform.hpp"
+#include "process_streams.hpp"
+
+namespace hero::platform {
+namespace {
+
+// Waits until the descriptor is ready for `events`. A descriptor left non-blocking by another
+// program says EAGAIN instead of waiting; the story waits here, however long it takes.
+void waitUntilReady(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// The call would have had to wait: EAGAIN, or EWOULDBLOCK where that is another number.
+bool mustWait() {
+#if EWOULDBLOCK != EAGAIN
+    if (errno == EWOULDBLOCK) {
+        return true;
+    }
+#endif
+    return errno == EAGAIN;
+}
+
+}  // namespace
+
+void prepareProcess() {
+    // A reader that went away, or a file grown to the size limit, must not kill the story: the
+    // write fails instead, the story runs on to its end and the program exits with status 0.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+std::size_t readInput(std::span<char> into) {
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, into.data(), into.size());
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (mustWait()) {
+            waitUntilReady(STDIN_FILENO, POLLIN);
+        } else if (errno != EINTR) {
+            return 0;  // an error reads as the end of the input
+        }
+    }
+}
+
+bool writeOutput(std::span<const char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(written));
+        } else if (written < 0 && mustWait()) {
+            waitUntilReady(STDOUT_FILENO, POLLOUT);
+        } else if (written == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void pause(InputBuffer& input, std::ostream& output) {
+    output << "Press Enter to continue . . . " << std::flush;
+    const bool gotLineBreak = input.awaitNextLine();
+    // A terminal echoes the player's Enter; anywhere else the line is ended here.
+    if (!(gotLineBreak && ::isatty(STDIN_FILENO) == 1)) {
+        output << '\n' << std::flush;
+    }
+}
+
+}  // namespace hero::platform

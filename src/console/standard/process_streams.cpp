@@ -1,0 +1,100 @@
+#include "process_streams.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace hero {
+
+InputBuffer::InputBuffer(ReadSome read, std::size_t size)
+    : read_(std::move(read)), size_(size), buffer_(std::make_unique<char[]>(size)) {
+    setg(buffer_.get(), buffer_.get(), buffer_.get());
+}
+
+InputBuffer::int_type InputBuffer::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    char* const start = buffer_.get();
+    const std::size_t got = read_({start, size_});
+    endReached_ = got == 0;
+    setg(start, start, start + got);
+    return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);
+}
+
+bool InputBuffer::skipLine() {
+    for (;;) {
+        char* const lineBreak = std::find(gptr(), egptr(), '\n');
+        if (lineBreak != egptr()) {
+            setg(eback(), lineBreak + 1, egptr());
+            return true;
+        }
+        setg(eback(), egptr(), egptr());
+        if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
+            return false;
+        }
+    }
+}
+
+bool InputBuffer::awaitNextLine() {
+    // When the last read found the end of the input, its line is over already; reading again
+    // waits for a new line where the input can go on after its end (a terminal after Ctrl-D).
+    if (!endReached_ && !skipLine()) {
+        return false;
+    }
+    return skipLine();
+}
+
+OutputBuffer::OutputBuffer(WriteAll write, std::size_t size)
+    : write_(std::move(write)), size_(size), buffer_(std::make_unique<char[]>(size)) {
+    setp(buffer_.get(), buffer_.get() + size_);
+}
+
+OutputBuffer::~OutputBuffer() { static_cast<void>(writePending()); }
+
+OutputBuffer::int_type OutputBuffer::overflow(int_type ch) {
+    if (!writePending()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
+    if (broken_) {
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(count);
+    if (size > static_cast<std::size_t>(epptr() - pptr())) {
+        if (!writePending()) {
+            return 0;
+        }
+        if (size >= size_) {
+            return writeDirect({text, size}) ? count : 0;
+        }
+    }
+    std::memcpy(pptr(), text, size);
+    pbump(static_cast<int>(count));  // less than the buffer's size, which fits an int
+    return count;
+}
+
+int OutputBuffer::sync() { return writePending() ? 0 : -1; }
+
+bool OutputBuffer::writePending() {
+    if (broken_) {
+        return false;
+    }
+    const std::span<const char> pending(pbase(), pptr());
+    setp(buffer_.get(), buffer_.get() + size_);
+    return pending.empty() || writeDirect(pending);
+}
+
+bool OutputBuffer::writeDirect(std::span<const char> bytes) {
+    broken_ = !write_(bytes);
+    return !broken_;
+}
+
+}  // namespace hero

@@ -1,0 +1,70 @@
+// The built program over standard streams that another program has left non-blocking: a read
+// that finds nothing yet must wait for the input, a write that finds no room must wait for the
+// reader, and every byte must arrive exactly once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "child_process.hpp"
+#include "expected_story.hpp"
+#include "program_under_test.hpp"
+
+namespace hero::testing {
+namespace {
+
+constexpr milliseconds patience(20000);
+
+struct DescriptorCase {
+    const char* label;
+    bool nonblockingInput;
+    bool nonblockingOutput;
+    milliseconds inputArrivesAfter;  // once the first prompt is shown
+    bool slowReader;
+    std::string name;
+};
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.label; }
+
+class Nonblocking : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
+    const DescriptorCase& c = GetParam();
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    if (program.isWindows()) {
+        GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
+    }
+    ChildProcess hero(program.command(),
+                      {.nonblockingInput = c.nonblockingInput,
+                       .nonblockingOutput = c.nonblockingOutput,
+                       .readLimit = c.slowReader ? 4096 : std::size_t{1} << 20,
+                       .restBetweenReads = milliseconds(c.slowReader ? 2 : 0)});
+    ASSERT_TRUE(hero.readUntil([](const std::string& shown) { return shown == namePrompt; },
+                               patience))
+        << hero.output();
+    std::this_thread::sleep_for(c.inputArrivesAfter);
+    hero.send(c.name + " axe 2\n");
+    hero.closeInput();
+
+    EXPECT_EQ(hero.waitForExit(patience), 0);
+    EXPECT_TRUE(program.isStoryThenPause(
+        hero.output(), storyUpToPause(c.name, "axe", Ending::walkedAway), PauseState::done))
+        << "got " << hero.output().size() << " bytes, ending: "
+        << hero.output().substr(hero.output().size() - std::min<std::size_t>(200, hero.output().size()));
+}
+
+const std::string longName(30000, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Nonblocking,
+    ::testing::Values(DescriptorCase{"input_arriving_late", true, false, milliseconds(500), false,
+                                     "Ann"},
+                      DescriptorCase{"output_to_a_slow_reader", false, true, milliseconds(0), true,
+                                     longName},
+                      DescriptorCase{"both_late_and_slow", true, true, milliseconds(500), true,
+                                     longName}),
+    [](const auto& run) { return std::string(run.param.label); });
+
+}  // namespace
+}  // namespace hero::testing

@@ -1,0 +1,126 @@
+// The built program driven over pipes as a player would: every prompt must be readable before
+// the program waits for its answer, and the pause must wait for the player's next line, however
+// the input arrives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "expected_story.hpp"
+#include "program_under_test.hpp"
+
+namespace hero::testing {
+namespace {
+
+constexpr milliseconds patience(20000);
+// How long a program that should be waiting is watched to make sure it does not go on.
+constexpr milliseconds stillWaiting(300);
+
+const ProgramUnderTest& program = ProgramUnderTest::get();
+
+// Reads until the output, as the story wrote it, is exactly `expected`.
+bool readUntilShown(ChildProcess& hero, const std::string& expected) {
+    return hero.readUntil(
+        [&](const std::string& output) { return program.asWritten(output) == expected; }, patience);
+}
+
+bool readUntilPause(ChildProcess& hero, const std::string& story, PauseState state) {
+    return hero.readUntil(
+        [&](const std::string& output) { return program.isStoryThenPause(output, story, state); },
+        patience);
+}
+
+TEST(Interactive, EachPromptIsShownBeforeItsAnswerAndThePauseWaitsForALine) {
+    ChildProcess hero(program.command());
+    const std::string scene = prompts + opening("Ann") + village + dilemmaScene("Ann", "axe");
+    const std::string story = scene + saveGirl;
+    ASSERT_TRUE(readUntilShown(hero, namePrompt)) << hero.output();
+    hero.send("Ann\n");
+    ASSERT_TRUE(readUntilShown(hero, prompts)) << hero.output();
+    hero.send("axe\n");
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann"))) << hero.output();
+    hero.send("1\n");
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann") + village)) << hero.output();
+    hero.send("1\n");
+    ASSERT_TRUE(readUntilShown(hero, scene)) << hero.output();
+    hero.send("2\n");
+    ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+    ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for the player";
+
+    hero.send("\n");
+    EXPECT_EQ(hero.waitForExit(patience), 0);
+    EXPECT_TRUE(readUntilPause(hero, story, PauseState::done)) << hero.output();
+}
+
+TEST(Interactive, ClosingTheInputAtThePauseEndsTheProgramWithZero) {
+    ChildProcess hero(program.command());
+    hero.send("Ann axe 2\n");
+    ASSERT_TRUE(readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::walkedAway),
+                               PauseState::waiting))
+        << hero.output();
+    hero.closeInput();
+    EXPECT_EQ(hero.waitForExit(patience), 0);
+}
+
+struct PauseCase {
+    const char* label;
+    // Sent one after the other, each once the story shows the pause: the first holds the answers.
+    std::vector<std::string> pieces;
+    const char* name;
+    const char* weapon;
+    Ending ending;
+    bool endsByItself;  // else the pause waits until a new line comes
+    bool posixOnly;     // the Windows interpreter reads its own handle, not the story's input
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.label; }
+
+class Pause : public ::testing::TestWithParam<PauseCase> {};
+
+// The pause skips the rest of the line the last answer was on, then takes the next line, from
+// what the story has read ahead first: the same input ends it at once, or makes it wait,
+// however it arrives. The input is never closed, so a pause that waits wrongly hangs.
+TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
+    const PauseCase& c = GetParam();
+    if (c.posixOnly && program.isWindows()) {
+        GTEST_SKIP() << "the Windows pause reads the interpreter's own handle";
+    }
+    const std::string story = storyUpToPause(c.name, c.weapon, c.ending);
+    ChildProcess hero(program.command());
+    hero.send(c.pieces.front());
+    for (std::size_t i = 1; i < c.pieces.size(); ++i) {
+        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+        hero.send(c.pieces[i]);
+    }
+    if (!c.endsByItself) {
+        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+        ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for a new line";
+        hero.send("\n");
+    }
+    EXPECT_EQ(hero.waitForExit(patience), 0) << "the pause did not end";
+    EXPECT_TRUE(program.isStoryThenPause(hero.output(), story, PauseState::done)) << hero.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timings, Pause,
+    ::testing::Values(
+        PauseCase{"enter_with_the_last_answer", {"Zed club 2\n\n"}, "Zed", "club",
+                  Ending::walkedAway, true, true},
+        PauseCase{"enter_after_the_last_answer", {"Zed club 2\n", "\n"}, "Zed", "club",
+                  Ending::walkedAway, true, false},
+        PauseCase{"no_enter_yet", {"Zed club 2\n"}, "Zed", "club", Ending::walkedAway, false,
+                  false},
+        PauseCase{"answers_typed_ahead", {"Ann sword 2 2 2\n"}, "Ann", "sword",
+                  Ending::walkedAway, false, false},
+        PauseCase{"all_three_answers_typed_ahead", {"Ann axe 1 1 1\n"}, "Ann", "axe",
+                  Ending::attackGoblin, false, false},
+        PauseCase{"failed_first_answer", {"Zed club x\n"}, "Zed", "club", Ending::walkedAway,
+                  false, false},
+        PauseCase{"failed_village_answer", {"Ann axe 1 x\n"}, "Ann", "axe", Ending::villagersLost,
+                  false, false}),
+    [](const auto& run) { return std::string(run.param.label); });
+
+}  // namespace
+}  // namespace hero::testing

@@ -1,0 +1,123 @@
+// The built program under process limits. Out of memory for a word or its copies, it stops
+// with one line on standard error and status 1, and the story never goes on with a cut word. Past
+// the file-size limit, its output stops there as on a full disk, and the story plays on to its
+// end with status 0, not killed by SIGXFSZ.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "child_process.hpp"
+#include "expected_story.hpp"
+#include "program_under_test.hpp"
+
+namespace hero::testing {
+namespace {
+
+constexpr milliseconds patience(60000);
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+class Limits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (program.isWindows() || !program.runsDirectly() || sanitized) {
+            GTEST_SKIP() << "the limits must bind the program itself, with its own allocator";
+        }
+    }
+
+    // The command that runs the program with one limit set (prlimit's option and value).
+    std::vector<std::string> limited(const std::string& limit) const {
+        std::vector<std::string> command{"prlimit", limit, "--"};
+        command.insert(command.end(), program.command().begin(), program.command().end());
+        return command;
+    }
+
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+};
+
+// The most address space the process has had so far, in bytes.
+std::size_t peakAddressSpace(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmPeak:") {
+            std::size_t kib = 0;
+            status >> kib;
+            return kib << 10;
+        }
+    }
+    return 0;
+}
+
+bool shows(ChildProcess& hero, const std::string& expected) {
+    return hero.readUntil([&](const std::string& output) { return output == expected; }, patience);
+}
+
+// A word of the given size, of no whitespace.
+std::string bigWord(std::size_t size) { return std::string(size, 'w'); }
+
+constexpr std::size_t wordSize = std::size_t{120} << 20;
+const std::string outOfMemory = "hero: not enough memory to go on\n";
+
+TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
+    // The limit: what the program takes while it waits for the name, and half the name more.
+    std::size_t limit = 0;
+    {
+        ChildProcess probe(program.command());
+        ASSERT_TRUE(shows(probe, namePrompt)) << probe.output();
+        limit = peakAddressSpace(probe.pid()) + wordSize / 2;
+    }
+    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
+                                       bigWord(wordSize) + " axe 1 1 1\n", patience);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, outOfMemory);
+    EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
+}
+
+TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
+    // The limit: halfway between what the program takes with the words read and what it takes
+    // once the goblin scene has its copies, both measured on this program with these words.
+    const std::string beforeCopies = prompts + opening("Zed") + village;
+    std::size_t limit = 0;
+    {
+        ChildProcess probe(program.command());
+        probe.send("Zed " + bigWord(wordSize) + " 1\n");
+        ASSERT_TRUE(shows(probe, beforeCopies)) << probe.output().size();
+        const std::size_t wordsRead = peakAddressSpace(probe.pid());
+        probe.send("1\n");
+        ASSERT_TRUE(shows(probe, beforeCopies + dilemmaScene("Zed", bigWord(wordSize))));
+        const std::size_t withCopies = peakAddressSpace(probe.pid());
+        ASSERT_GT(withCopies, wordsRead + (std::size_t{8} << 20)) << "the copies must stand out";
+        limit = wordsRead + (withCopies - wordsRead) / 2;
+    }
+    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
+                                       "Zed " + bigWord(wordSize) + " 1 1 1\n", patience);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, outOfMemory);
+    EXPECT_EQ(run.output, beforeCopies) << "the output written stays as it was";
+}
+
+TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsWithZero) {
+    constexpr std::size_t limit = 1024;
+    const std::string whole =
+        storyUpToPause("Ann", "axe", Ending::attackGoblin) + pausePrompt + "\n";
+    ASSERT_GT(whole.size(), limit);
+    const UniqueFd input = fileWith("Ann axe 1 1 1\n");
+    const UniqueFd output = fileWith("");
+
+    EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(),
+                             output.get(), patience),
+              0)
+        << "128 + 25 would be death by SIGXFSZ";
+    EXPECT_EQ(contentsOf(output), whole.substr(0, limit));
+}
+
+}  // namespace
+}  // namespace hero::testing

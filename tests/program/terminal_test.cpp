@@ -1,0 +1,122 @@
+// The built program in a real (pseudo-)terminal, as a player sees it: every prompt is on the
+// screen before the program waits, the pause waits for Enter, and the terminal is left as found,
+// also when another program has left the terminal non-blocking.
+
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "child_process.hpp"
+#include "expected_story.hpp"
+#include "program_under_test.hpp"
+
+namespace hero::testing {
+namespace {
+
+constexpr milliseconds patience(10000);
+constexpr milliseconds stillWaiting(300);
+
+termios settingsOf(const ChildProcess& terminal) {
+    termios now{};
+    ::tcgetattr(terminal.terminalDescriptor(), &now);
+    return now;
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Text as a terminal shows it: every line break as CRLF.
+std::string onScreen(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return shown;
+}
+
+// The player at the terminal: types a line once the screen shows exactly what it should.
+class Player {
+public:
+    explicit Player(bool nonblocking)
+        : terminal_(ProgramUnderTest::get().command(),
+                    {.connection = Connection::terminal, .nonblockingInput = nonblocking}) {}
+
+    ChildProcess& terminal() { return terminal_; }
+
+    // The story writes `text`; the screen must then show it, and the program wait.
+    void sees(std::string_view text) {
+        screen_ += onScreen(text);
+        ASSERT_TRUE(terminal_.readUntil([&](const std::string& s) { return s == screen_; },
+                                        patience))
+            << "screen:\n" << terminal_.output() << "\nexpected:\n" << screen_;
+    }
+
+    // Types a line; the terminal echoes it.
+    void types(std::string_view line) {
+        terminal_.send(std::string(line) + "\n");
+        screen_ += onScreen(std::string(line) + "\n");
+    }
+
+private:
+    ChildProcess terminal_;
+    std::string screen_;
+};
+
+// Parameter: whether the terminal is left non-blocking.
+class Terminal : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (ProgramUnderTest::get().isWindows()) {
+            GTEST_SKIP() << "a Windows console is not a POSIX terminal";
+        }
+    }
+};
+
+TEST_P(Terminal, PromptsShowBeforeEachWaitAndThePauseWaitsForEnter) {
+    Player player(GetParam());
+    const termios before = settingsOf(player.terminal());
+
+    player.sees(namePrompt);
+    player.types("Ann");
+    player.sees(weaponPrompt);
+    player.types("axe");
+    player.sees(opening("Ann"));
+    player.types("1");
+    player.sees(village);
+    player.types("1");
+    player.sees(dilemmaScene("Ann", "axe"));
+    player.types("1");
+    player.sees(attackGoblin + pausePrompt);
+
+    EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
+    EXPECT_TRUE(sameSettings(settingsOf(player.terminal()), before))
+        << "settings changed while pausing";
+
+    player.types("");
+    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
+    // The echo of Enter ends the pause's line; the program adds no second line break.
+    player.sees("");
+    EXPECT_TRUE(sameSettings(settingsOf(player.terminal()), before)) << "settings not left as found";
+}
+
+TEST_P(Terminal, AFailedAnswerStillLeavesThePauseWaitingForEnter) {
+    Player player(GetParam());
+    player.sees(namePrompt);
+    player.types("Zed club x");
+    player.sees(weaponPrompt + opening("Zed") + walkAway + villagersLost + pausePrompt);
+
+    EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
+    player.types("");
+    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, Terminal, ::testing::Values(false, true),
+                         [](const auto& run) { return run.param ? "nonblocking" : "blocking"; });
+
+}  // namespace
+}  // namespace hero::testing

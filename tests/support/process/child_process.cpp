@@ -1,0 +1,355 @@
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <span>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace hero::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int inherited = -2;  // for spawn: the stream stays the test's own
+
+[[noreturn]] void fail(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+Pipe makePipe() {
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+        fail("pipe2");
+    }
+    // Large transcripts move in fewer, larger steps; the default size is fine where this fails.
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+    return {UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+void setNonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// The command's words as exec wants them, ended by a null pointer.
+std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Starts the command with the given descriptors as its standard streams: -1 leaves that stream
+// closed, `inherited` leaves it the test's own.
+pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut,
+            int childErrors) {
+    // The program may leave before it has read all its input; the test must not die of that.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+
+    posix_spawn_file_actions_t actions{};
+    posix_spawn_file_actions_init(&actions);
+    for (const auto& [from, to] : {std::pair{childIn, STDIN_FILENO}, {childOut, STDOUT_FILENO},
+                                   {childErrors, STDERR_FILENO}}) {
+        if (from == -1) {
+            posix_spawn_file_actions_addclose(&actions, to);
+        } else if (from != inherited) {
+            posix_spawn_file_actions_adddup2(&actions, from, to);
+        }
+    }
+    // An ignored signal stays ignored across exec: the program must start with its own default.
+    posix_spawnattr_t attributes{};
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults{};
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv = argumentsOf(command);
+    pid_t pid = -1;
+    const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        errno = error;
+        fail("posix_spawnp");
+    }
+    return pid;
+}
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, 1 << 30));
+}
+
+// The child's exit status once it has exited (128 plus the signal when a signal ended it).
+std::optional<int> exitStatusIfDone(pid_t pid) {
+    int status = 0;
+    pid_t done = -1;
+    do {
+        done = ::waitpid(pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid) {
+        return std::nullopt;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void killAndReap(pid_t pid) noexcept {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void closeFd(int& fd) noexcept {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        UniqueFd gone(release());
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int UniqueFd::release() { return std::exchange(fd_, -1); }
+
+UniqueFd fileWith(std::string_view bytes) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") +
+                       "/hero-test-XXXXXX";
+    UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
+    if (file.get() < 0) {
+        fail("mkostemp");
+    }
+    ::unlink(path.c_str());
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(file.get(), bytes.data(), bytes.size());
+        if (put <= 0) {
+            fail("write to a file");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    ::lseek(file.get(), 0, SEEK_SET);
+    return file;
+}
+
+std::string contentsOf(const UniqueFd& file) {
+    std::string contents;
+    std::array<char, 4096> buffer{};
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(file.get(), buffer.data(), buffer.size(), at);
+        if (got <= 0) {
+            return contents;
+        }
+        contents.append(buffer.data(), static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildOptions& options)
+    : options_(options),
+      readBuffer_(std::min<std::size_t>(options.readLimit, std::size_t{1} << 20)) {
+    if (options.connection == Connection::terminal) {
+        // Everything the child needs is made before the fork.
+        std::vector<char*> argv = argumentsOf(command);
+        const bool nonblocking = options.nonblockingInput || options.nonblockingOutput;
+        int controller = -1;
+        pid_ = ::forkpty(&controller, nullptr, nullptr, nullptr);
+        if (pid_ < 0) {
+            fail("forkpty");
+        }
+        if (pid_ == 0) {
+            static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+            if (nonblocking) {
+                setNonblocking(STDIN_FILENO);
+            }
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::fcntl(controller, F_SETFD, FD_CLOEXEC);
+        // Two descriptors for the one terminal, so that closing the input side keeps reading.
+        toChild_ = controller;
+        fromChild_ = ::fcntl(controller, F_DUPFD_CLOEXEC, 0);
+    } else {
+        Pipe in = makePipe();
+        Pipe out = makePipe();
+        Pipe errors = makePipe();
+        if (options.nonblockingInput) {
+            setNonblocking(in.read.get());
+        }
+        if (options.nonblockingOutput) {
+            setNonblocking(out.write.get());
+        }
+        pid_ = spawn(command, in.read.get(), out.write.get(), errors.write.get());
+        toChild_ = in.write.release();
+        fromChild_ = out.read.release();
+        errorsFromChild_ = errors.read.release();
+    }
+    // The test never blocks on the program's input: what it does not take yet waits in pending_.
+    setNonblocking(toChild_);
+}
+
+ChildProcess::~ChildProcess() {
+    for (int* fd : {&toChild_, &fromChild_, &errorsFromChild_}) {
+        closeFd(*fd);
+    }
+    if (!exitCode_) {
+        killAndReap(pid_);
+    }
+}
+
+void ChildProcess::send(std::string_view bytes) {
+    pending_.append(bytes);
+    step(Clock::now());
+}
+
+void ChildProcess::closeInput() {
+    closeWhenSent_ = true;
+    step(Clock::now());
+}
+
+bool ChildProcess::step(Clock::time_point deadline) {
+    if (toChild_ >= 0 && pending_.empty() && closeWhenSent_) {
+        closeFd(toChild_);
+    }
+    std::array<pollfd, 3> fds{};
+    nfds_t count = 0;
+    for (const auto& [fd, events] :
+         {std::pair{fromChild_, POLLIN}, {errorsFromChild_, POLLIN},
+          {pending_.empty() ? -1 : toChild_, POLLOUT}}) {
+        if (fd >= 0) {
+            fds.at(count++) = {fd, static_cast<short>(events), 0};
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    if (::poll(fds.data(), count, remainingMs(deadline)) < 0 && errno != EINTR) {
+        fail("poll");
+    }
+    for (const pollfd& ready : std::span(fds.data(), count)) {
+        if (ready.revents == 0) {
+            continue;
+        }
+        if (ready.fd == toChild_) {
+            const ssize_t put = ::write(toChild_, pending_.data(), pending_.size());
+            if (put > 0) {
+                pending_.erase(0, static_cast<std::size_t>(put));
+            } else if (errno != EAGAIN && errno != EINTR) {
+                pending_.clear();  // the program stopped reading; the rest is not wanted
+                closeFd(toChild_);
+            }
+            continue;
+        }
+        const bool isOutput = ready.fd == fromChild_;
+        int& fd = isOutput ? fromChild_ : errorsFromChild_;
+        const ssize_t got = ::read(fd, readBuffer_.data(), readBuffer_.size());
+        if (got > 0) {
+            (isOutput ? output_ : errors_)
+                .append(readBuffer_.data(), static_cast<std::size_t>(got));
+            if (isOutput && options_.restBetweenReads.count() > 0) {
+                std::this_thread::sleep_for(options_.restBetweenReads);
+            }
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            closeFd(fd);  // the output ended (a terminal says EIO once the program has gone)
+        }
+    }
+    return true;
+}
+
+bool ChildProcess::reap() {
+    if (!exitCode_) {
+        exitCode_ = exitStatusIfDone(pid_);
+    }
+    return exitCode_.has_value();
+}
+
+bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& done,
+                             milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!done(output_)) {
+        if (Clock::now() >= deadline || fromChild_ < 0) {
+            return false;
+        }
+        step(deadline);
+    }
+    return true;
+}
+
+std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    constexpr milliseconds slice(10);
+    while (!reap() && Clock::now() < deadline) {
+        if (!step(std::min(deadline, Clock::now() + slice))) {
+            std::this_thread::sleep_for(slice);
+        }
+    }
+    // What the program wrote before it left is read to its end.
+    while (exitCode_ && (fromChild_ >= 0 || errorsFromChild_ >= 0) && Clock::now() < deadline) {
+        step(deadline);
+    }
+    return exitCode_;
+}
+
+RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
+                       milliseconds timeout) {
+    ChildProcess child(command);
+    child.send(input);
+    child.closeInput();
+    RunResult result;
+    result.exitCode = child.waitForExit(timeout);
+    result.output = child.output();
+    result.errors = child.errors();
+    return result;
+}
+
+std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
+                                  milliseconds timeout) {
+    const pid_t pid = spawn(command, input, output, inherited);
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (const std::optional<int> status = exitStatusIfDone(pid)) {
+            return status;
+        }
+        if (Clock::now() >= deadline) {
+            killAndReap(pid);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+}
+
+}  // namespace hero::testing

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hero::testing {
+
+using std::chrono::milliseconds;
+
+// How a driven program is connected: a pipe for each standard stream, or a new pseudo-terminal
+// that echoes what is sent and shows each line break as CRLF, as a terminal does.
+enum class Connection { pipes, terminal };
+
+struct ChildOptions {
+    Connection connection = Connection::pipes;
+    // The program's standard input or output is left non-blocking (O_NONBLOCK), as another
+    // program may leave it. At a terminal both streams are one file, so either flag sets both.
+    bool nonblockingInput = false;
+    bool nonblockingOutput = false;
+    // A slow reader of the program's output: at most this many bytes a read, with a rest between.
+    std::size_t readLimit = std::size_t{1} << 20;
+    milliseconds restBetweenReads{0};
+};
+
+// A program driven step by step, as a player at a console would. What is sent goes out while
+// the output is read, so neither side can block the other however large they are. The program's
+// standard error is collected apart (with pipes). A program still running when the object goes
+// is killed.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& command, const ChildOptions& options = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ChildProcess(ChildProcess&&) = delete;
+    ChildProcess& operator=(ChildProcess&&) = delete;
+
+    // Queues bytes for the program's input; they go out while the test reads or waits.
+    void send(std::string_view bytes);
+    // Closes the program's input once everything queued has gone out.
+    void closeInput();
+
+    // Reads output until `done` holds for the program's whole output so far; false on timeout
+    // or when the output ends first.
+    bool readUntil(const std::function<bool(const std::string&)>& done, milliseconds timeout);
+
+    // Waits for the program to exit by itself, reading its output meanwhile and then to its
+    // end; empty when it is still running after `timeout`.
+    std::optional<int> waitForExit(milliseconds timeout);
+
+    const std::string& output() const { return output_; }
+    const std::string& errors() const { return errors_; }
+
+    // With a terminal, its controlling side, while the input is open.
+    int terminalDescriptor() const { return toChild_; }
+
+    pid_t pid() const { return pid_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // One round of the loop: waits until a stream is ready or the deadline passes, then moves
+    // what it can. False when there is nothing left to wait for.
+    bool step(Clock::time_point deadline);
+    bool reap();
+
+    ChildOptions options_;
+    std::vector<char> readBuffer_;
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    int errorsFromChild_ = -1;
+    std::string pending_;
+    bool closeWhenSent_ = false;
+    std::string output_;
+    std::string errors_;
+    std::optional<int> exitCode_;
+};
+
+// What a finished run left behind.
+struct RunResult {
+    std::string output;
+    std::string errors;
+    std::optional<int> exitCode;  // empty when the program did not exit by itself in time
+};
+
+// Runs the command with the given bytes on its standard input, closed after them, and collects
+// its whole standard output and error. A run that outlasts the timeout is killed.
+RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
+                       milliseconds timeout);
+
+// Runs the command with the given descriptors as its standard input and output (-1: closed) and
+// returns its exit status; empty when it had to be killed at the timeout.
+std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
+                                  milliseconds timeout);
+
+// A descriptor owned by the test: closed when the object goes, moved but never copied.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// A new file of its own, unnamed (gone when closed), holding `bytes` and read from its start.
+UniqueFd fileWith(std::string_view bytes);
+
+// Everything the file holds, read from its start.
+std::string contentsOf(const UniqueFd& file);
+
+}  // namespace hero::testing
