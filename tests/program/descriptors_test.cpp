@@ -14,8 +14,6 @@
 namespace hero::testing {
 namespace {
 
-constexpr milliseconds patience(20000);
-
 struct DescriptorCase {
     const char* label;
     bool nonblockingInput;
@@ -35,13 +33,12 @@ TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
     if (program.isWindows()) {
         GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
     }
-    ChildProcess hero(program.command(),
-                      {.nonblockingInput = c.nonblockingInput,
-                       .nonblockingOutput = c.nonblockingOutput,
-                       .readLimit = c.slowReader ? 4096 : std::size_t{1} << 20,
-                       .restBetweenReads = milliseconds(c.slowReader ? 2 : 0)});
-    ASSERT_TRUE(hero.readUntil([](const std::string& shown) { return shown == namePrompt; },
-                               patience))
+    ChildProcess hero(program.command(), {.nonblockingInput = c.nonblockingInput,
+                                          .nonblockingOutput = c.nonblockingOutput,
+                                          .readLimit = c.slowReader ? 4096 : std::size_t{1} << 20,
+                                          .restBetweenReads = milliseconds(c.slowReader ? 2 : 0)});
+    ASSERT_TRUE(
+        hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
         << hero.output();
     std::this_thread::sleep_for(c.inputArrivesAfter);
     hero.send(c.name + " axe 2\n");
@@ -51,20 +48,22 @@ TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
     EXPECT_TRUE(program.isStoryThenPause(
         hero.output(), storyUpToPause(c.name, "axe", Ending::walkedAway), PauseState::done))
         << "got " << hero.output().size() << " bytes, ending: "
-        << hero.output().substr(hero.output().size() - std::min<std::size_t>(200, hero.output().size()));
+        << hero.output().substr(hero.output().size() -
+                                std::min<std::size_t>(200, hero.output().size()));
 }
 
-const std::string longName(30000, 'n');
+// A name that fills a pipe's buffer when the opening writes it four times.
+const std::string longerThanAPipe(30000, 'n');
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, Nonblocking,
-    ::testing::Values(DescriptorCase{"input_arriving_late", true, false, milliseconds(500), false,
-                                     "Ann"},
-                      DescriptorCase{"output_to_a_slow_reader", false, true, milliseconds(0), true,
-                                     longName},
-                      DescriptorCase{"both_late_and_slow", true, true, milliseconds(500), true,
-                                     longName}),
-    [](const auto& run) { return std::string(run.param.label); });
+INSTANTIATE_TEST_SUITE_P(Streams, Nonblocking,
+                         ::testing::Values(DescriptorCase{"input_arriving_late", true, false,
+                                                          milliseconds(500), false, "Ann"},
+                                           DescriptorCase{"output_to_a_slow_reader", false, true,
+                                                          milliseconds(0), true, longerThanAPipe},
+                                           DescriptorCase{"both_late_and_slow", true, true,
+                                                          milliseconds(500), true,
+                                                          longerThanAPipe}),
+                         [](const auto& run) { return std::string(run.param.label); });
 
 }  // namespace
 }  // namespace hero::testing

@@ -14,26 +14,23 @@
 namespace hero::testing {
 namespace {
 
-constexpr milliseconds patience(20000);
-// How long a program that should be waiting is watched to make sure it does not go on.
-constexpr milliseconds stillWaiting(300);
-
-const ProgramUnderTest& program = ProgramUnderTest::get();
+const ProgramUnderTest& underTest = ProgramUnderTest::get();
 
 // Reads until the output, as the story wrote it, is exactly `expected`.
 bool readUntilShown(ChildProcess& hero, const std::string& expected) {
     return hero.readUntil(
-        [&](const std::string& output) { return program.asWritten(output) == expected; }, patience);
+        [&](const std::string& output) { return underTest.asWritten(output) == expected; },
+        patience);
 }
 
 bool readUntilPause(ChildProcess& hero, const std::string& story, PauseState state) {
     return hero.readUntil(
-        [&](const std::string& output) { return program.isStoryThenPause(output, story, state); },
+        [&](const std::string& output) { return underTest.isStoryThenPause(output, story, state); },
         patience);
 }
 
 TEST(Interactive, EachPromptIsShownBeforeItsAnswerAndThePauseWaitsForALine) {
-    ChildProcess hero(program.command());
+    ChildProcess hero(underTest.command());
     const std::string scene = prompts + opening("Ann") + village + dilemmaScene("Ann", "axe");
     const std::string story = scene + saveGirl;
     ASSERT_TRUE(readUntilShown(hero, namePrompt)) << hero.output();
@@ -55,10 +52,10 @@ TEST(Interactive, EachPromptIsShownBeforeItsAnswerAndThePauseWaitsForALine) {
 }
 
 TEST(Interactive, ClosingTheInputAtThePauseEndsTheProgramWithZero) {
-    ChildProcess hero(program.command());
+    ChildProcess hero(underTest.command());
     hero.send("Ann axe 2\n");
-    ASSERT_TRUE(readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::walkedAway),
-                               PauseState::waiting))
+    ASSERT_TRUE(
+        readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::walkedAway), PauseState::waiting))
         << hero.output();
     hero.closeInput();
     EXPECT_EQ(hero.waitForExit(patience), 0);
@@ -84,11 +81,11 @@ class Pause : public ::testing::TestWithParam<PauseCase> {};
 // however it arrives. The input is never closed, so a pause that waits wrongly hangs.
 TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
     const PauseCase& c = GetParam();
-    if (c.posixOnly && program.isWindows()) {
+    if (c.posixOnly && underTest.isWindows()) {
         GTEST_SKIP() << "the Windows pause reads the interpreter's own handle";
     }
     const std::string story = storyUpToPause(c.name, c.weapon, c.ending);
-    ChildProcess hero(program.command());
+    ChildProcess hero(underTest.command());
     hero.send(c.pieces.front());
     for (std::size_t i = 1; i < c.pieces.size(); ++i) {
         ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
@@ -100,26 +97,57 @@ TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
         hero.send("\n");
     }
     EXPECT_EQ(hero.waitForExit(patience), 0) << "the pause did not end";
-    EXPECT_TRUE(program.isStoryThenPause(hero.output(), story, PauseState::done)) << hero.output();
+    EXPECT_TRUE(underTest.isStoryThenPause(hero.output(), story, PauseState::done))
+        << hero.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Timings, Pause,
     ::testing::Values(
-        PauseCase{"enter_with_the_last_answer", {"Zed club 2\n\n"}, "Zed", "club",
-                  Ending::walkedAway, true, true},
-        PauseCase{"enter_after_the_last_answer", {"Zed club 2\n", "\n"}, "Zed", "club",
-                  Ending::walkedAway, true, false},
-        PauseCase{"no_enter_yet", {"Zed club 2\n"}, "Zed", "club", Ending::walkedAway, false,
+        PauseCase{"enter_with_the_last_answer",
+                  {"Zed club 2\n\n"},
+                  "Zed",
+                  "club",
+                  Ending::walkedAway,
+                  true,
+                  true},
+        PauseCase{"enter_after_the_last_answer",
+                  {"Zed club 2\n", "\n"},
+                  "Zed",
+                  "club",
+                  Ending::walkedAway,
+                  true,
                   false},
-        PauseCase{"answers_typed_ahead", {"Ann sword 2 2 2\n"}, "Ann", "sword",
-                  Ending::walkedAway, false, false},
-        PauseCase{"all_three_answers_typed_ahead", {"Ann axe 1 1 1\n"}, "Ann", "axe",
-                  Ending::attackGoblin, false, false},
-        PauseCase{"failed_first_answer", {"Zed club x\n"}, "Zed", "club", Ending::walkedAway,
-                  false, false},
-        PauseCase{"failed_village_answer", {"Ann axe 1 x\n"}, "Ann", "axe", Ending::villagersLost,
-                  false, false}),
+        PauseCase{
+            "no_enter_yet", {"Zed club 2\n"}, "Zed", "club", Ending::walkedAway, false, false},
+        PauseCase{"answers_typed_ahead",
+                  {"Ann sword 2 2 2\n"},
+                  "Ann",
+                  "sword",
+                  Ending::walkedAway,
+                  false,
+                  false},
+        PauseCase{"all_three_answers_typed_ahead",
+                  {"Ann axe 1 1 1\n"},
+                  "Ann",
+                  "axe",
+                  Ending::attackGoblin,
+                  false,
+                  false},
+        PauseCase{"failed_first_answer",
+                  {"Zed club x\n"},
+                  "Zed",
+                  "club",
+                  Ending::walkedAway,
+                  false,
+                  false},
+        PauseCase{"failed_village_answer",
+                  {"Ann axe 1 x\n"},
+                  "Ann",
+                  "axe",
+                  Ending::villagersLost,
+                  false,
+                  false}),
     [](const auto& run) { return std::string(run.param.label); });
 
 }  // namespace

@@ -15,7 +15,8 @@
 namespace hero::testing {
 namespace {
 
-constexpr milliseconds patience(60000);
+// Words of a hundred megabytes take a while to move.
+constexpr milliseconds bigWordPatience(60000);
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool sanitized = true;
@@ -28,8 +29,8 @@ constexpr bool sanitized = false;
 class Limits : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (program.isWindows() || !program.runsDirectly() || sanitized) {
-            GTEST_SKIP() << "the limits must bind the program itself, with its own allocator";
+        if (program.isWindows() || !program.runsDirectly()) {
+            GTEST_SKIP() << "the limits must bind the program itself";
         }
     }
 
@@ -57,7 +58,8 @@ std::size_t peakAddressSpace(pid_t pid) {
 }
 
 bool shows(ChildProcess& hero, const std::string& expected) {
-    return hero.readUntil([&](const std::string& output) { return output == expected; }, patience);
+    return hero.readUntil([&](const std::string& output) { return output == expected; },
+                          bigWordPatience);
 }
 
 // A word of the given size, of no whitespace.
@@ -67,6 +69,9 @@ constexpr std::size_t wordSize = std::size_t{120} << 20;
 const std::string outOfMemory = "hero: not enough memory to go on\n";
 
 TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
+    if (sanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+    }
     // The limit: what the program takes while it waits for the name, and half the name more.
     std::size_t limit = 0;
     {
@@ -75,13 +80,16 @@ TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
         limit = peakAddressSpace(probe.pid()) + wordSize / 2;
     }
     const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
-                                       bigWord(wordSize) + " axe 1 1 1\n", patience);
+                                       bigWord(wordSize) + " axe 1 1 1\n", bigWordPatience);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
     EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
 }
 
 TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
+    if (sanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+    }
     // The limit: halfway between what the program takes with the words read and what it takes
     // once the goblin scene has its copies, both measured on this program with these words.
     const std::string beforeCopies = prompts + opening("Zed") + village;
@@ -98,7 +106,7 @@ TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
         limit = wordsRead + (withCopies - wordsRead) / 2;
     }
     const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
-                                       "Zed " + bigWord(wordSize) + " 1 1 1\n", patience);
+                                       "Zed " + bigWord(wordSize) + " 1 1 1\n", bigWordPatience);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
     EXPECT_EQ(run.output, beforeCopies) << "the output written stays as it was";
@@ -112,8 +120,8 @@ TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsWithZero) {
     const UniqueFd input = fileWith("Ann axe 1 1 1\n");
     const UniqueFd output = fileWith("");
 
-    EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(),
-                             output.get(), patience),
+    EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(), output.get(),
+                             bigWordPatience),
               0)
         << "128 + 25 would be death by SIGXFSZ";
     EXPECT_EQ(contentsOf(output), whole.substr(0, limit));

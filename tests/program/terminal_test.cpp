@@ -16,9 +16,6 @@
 namespace hero::testing {
 namespace {
 
-constexpr milliseconds patience(10000);
-constexpr milliseconds stillWaiting(300);
-
 termios settingsOf(const ChildProcess& terminal) {
     termios now{};
     ::tcgetattr(terminal.terminalDescriptor(), &now);
@@ -51,9 +48,11 @@ public:
     // The story writes `text`; the screen must then show it, and the program wait.
     void sees(std::string_view text) {
         screen_ += onScreen(text);
-        ASSERT_TRUE(terminal_.readUntil([&](const std::string& s) { return s == screen_; },
-                                        patience))
-            << "screen:\n" << terminal_.output() << "\nexpected:\n" << screen_;
+        ASSERT_TRUE(
+            terminal_.readUntil([&](const std::string& s) { return s == screen_; }, patience))
+            << "screen:\n"
+            << terminal_.output() << "\nexpected:\n"
+            << screen_;
     }
 
     // Types a line; the terminal echoes it.
@@ -101,7 +100,8 @@ TEST_P(Terminal, PromptsShowBeforeEachWaitAndThePauseWaitsForEnter) {
     EXPECT_EQ(player.terminal().waitForExit(patience), 0);
     // The echo of Enter ends the pause's line; the program adds no second line break.
     player.sees("");
-    EXPECT_TRUE(sameSettings(settingsOf(player.terminal()), before)) << "settings not left as found";
+    EXPECT_TRUE(sameSettings(settingsOf(player.terminal()), before))
+        << "settings not left as found";
 }
 
 TEST_P(Terminal, AFailedAnswerStillLeavesThePauseWaitingForEnter) {

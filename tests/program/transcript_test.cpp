@@ -100,16 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
                        Ending::attackGoblin}),
     [](const auto& run) { return std::string(run.param.label); });
 
+// A word of `size` bytes that runs through every byte from 0x21 to 0xFE in the order a step
+// prime to their count gives: byte i is 0x21 + (i * step) % 0xDE, a pattern of 0xDE bytes over
+// and over.
+std::string wordOfEveryByte(std::size_t size, std::size_t step) {
+    constexpr std::size_t kinds = 0xDE;
+    std::string word(kinds, '\0');
+    for (std::size_t i = 0; i < kinds; ++i) {
+        word[i] = static_cast<char>(0x21 + (i * step) % kinds);
+    }
+    while (word.size() < size) {
+        word.append(word, 0, std::min(word.size(), size - word.size()));
+    }
+    return word;
+}
+
 // A word of any length comes back whole: 64 MiB each for the name and the weapon, through the
 // path that writes them most often, made of every byte that is not whitespace.
 TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
     constexpr std::size_t size = std::size_t{64} << 20;
-    std::string name(size, '\0');
-    std::string weapon(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        name[i] = static_cast<char>(0x21 + (i * 7919) % 0xDE);  // 0x21 to 0xFE
-        weapon[i] = static_cast<char>(0x21 + (i * 104729) % 0xDE);
-    }
+    const std::string name = wordOfEveryByte(size, 7919);
+    const std::string weapon = wordOfEveryByte(size, 104729);
 
     const ProgramUnderTest& program = ProgramUnderTest::get();
     const RunResult run =

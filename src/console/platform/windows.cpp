@@ -24,8 +24,8 @@ void prepareProcess() {
 }
 
 std::size_t readInput(std::span<char> into) {
-    const int got = ::_read(0, into.data(),
-                            static_cast<unsigned>(std::min(into.size(), largestTransfer)));
+    const int got =
+        ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
     return got > 0 ? static_cast<std::size_t>(got) : 0;  // an error reads as the end of input
 }
 

@@ -4,19 +4,21 @@
 #include <cstring>
 #include <utility>
 
+// A stream buffer's areas are pointers into its buffer, moved by arithmetic.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
 namespace hero {
 
-InputBuffer::InputBuffer(ReadSome read, std::size_t size)
-    : read_(std::move(read)), size_(size), buffer_(std::make_unique<char[]>(size)) {
-    setg(buffer_.get(), buffer_.get(), buffer_.get());
+InputBuffer::InputBuffer(ReadSome read, std::size_t size) : read_(std::move(read)), buffer_(size) {
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
 InputBuffer::int_type InputBuffer::underflow() {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
-    char* const start = buffer_.get();
-    const std::size_t got = read_({start, size_});
+    char* const start = buffer_.data();
+    const std::size_t got = read_(buffer_);
     endReached_ = got == 0;
     setg(start, start, start + got);
     return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);
@@ -46,8 +48,8 @@ bool InputBuffer::awaitNextLine() {
 }
 
 OutputBuffer::OutputBuffer(WriteAll write, std::size_t size)
-    : write_(std::move(write)), size_(size), buffer_(std::make_unique<char[]>(size)) {
-    setp(buffer_.get(), buffer_.get() + size_);
+    : write_(std::move(write)), buffer_(size) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 OutputBuffer::~OutputBuffer() { static_cast<void>(writePending()); }
@@ -72,7 +74,7 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
         if (!writePending()) {
             return 0;
         }
-        if (size >= size_) {
+        if (size >= buffer_.size()) {
             return writeDirect({text, size}) ? count : 0;
         }
     }
@@ -88,7 +90,7 @@ bool OutputBuffer::writePending() {
         return false;
     }
     const std::span<const char> pending(pbase(), pptr());
-    setp(buffer_.get(), buffer_.get() + size_);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
     return pending.empty() || writeDirect(pending);
 }
 
@@ -98,3 +100,5 @@ bool OutputBuffer::writeDirect(std::span<const char> bytes) {
 }
 
 }  // namespace hero
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <span>
 #include <streambuf>
+#include <vector>
 
 namespace hero {
 
@@ -35,8 +35,7 @@ private:
     bool skipLine();
 
     ReadSome read_;
-    std::size_t size_;
-    std::unique_ptr<char[]> buffer_;
+    std::vector<char> buffer_;
     bool endReached_ = false;  // the last refill found the end of the input
 };
 
@@ -64,8 +63,7 @@ private:
     bool writeDirect(std::span<const char> bytes);
 
     WriteAll write_;
-    std::size_t size_;
-    std::unique_ptr<char[]> buffer_;
+    std::vector<char> buffer_;
     bool broken_ = false;
 };
 

@@ -73,23 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
     Timings, PauseRule,
     ::testing::Values(
         PauseCase{"enter_with_the_last_answer", {"Zed club 2\n\n"}, PauseEnds::atLineBreak},
-        PauseCase{"enter_apart_from_the_last_answer", {"Zed club 2\n", "\n"},
-                  PauseEnds::atLineBreak},
+        PauseCase{
+            "enter_apart_from_the_last_answer", {"Zed club 2\n", "\n"}, PauseEnds::atLineBreak},
         PauseCase{"every_word_apart", {"Zed\n", "club\n", "2\n", "\n"}, PauseEnds::atLineBreak},
         PauseCase{"enter_not_yet_typed", {"Zed club 2\n"}, PauseEnds::waitsForPlayer},
         PauseCase{"answers_typed_ahead", {"Ann sword 2 2 2\n"}, PauseEnds::waitsForPlayer},
         PauseCase{"failed_answer", {"Zed club x\n"}, PauseEnds::waitsForPlayer},
         PauseCase{"failed_answer_then_enter", {"Zed club x\n", "\n"}, PauseEnds::atLineBreak},
         PauseCase{"rest_of_line_longer_than_the_buffer",
-                  {"Zed club 2 " + std::string(300, 'r') + "\n", "\n"}, PauseEnds::atLineBreak},
+                  {"Zed club 2 " + std::string(300, 'r') + "\n", "\n"},
+                  PauseEnds::atLineBreak},
         PauseCase{"input_ends_after_the_answer", {"Zed club 2\n", ""}, PauseEnds::atEndOfInput},
-        PauseCase{"input_ends_on_the_answer_line", {"Zed club 2", "", ""},
-                  PauseEnds::atEndOfInput},
+        PauseCase{"input_ends_on_the_answer_line", {"Zed club 2", "", ""}, PauseEnds::atEndOfInput},
         // The story's read met the end, yet the input goes on (a terminal after Ctrl-D): that
         // line is over, and the pause waits for the next.
-        PauseCase{"end_met_by_the_story_then_enter", {"Zed club 2", "", "\n"},
-                  PauseEnds::atLineBreak},
-        PauseCase{"end_met_by_the_story_then_nothing_yet", {"Zed club 2", ""},
+        PauseCase{
+            "end_met_by_the_story_then_enter", {"Zed club 2", "", "\n"}, PauseEnds::atLineBreak},
+        PauseCase{"end_met_by_the_story_then_nothing_yet",
+                  {"Zed club 2", ""},
                   PauseEnds::waitsForPlayer}),
     [](const auto& run) { return std::string(run.param.label); });
 
@@ -126,9 +127,9 @@ TEST(OutputBuffer, GathersSmallTextsAndSendsLargeOnesStraightAfterThem) {
         EXPECT_TRUE(log.writes.empty()) << "small texts wait in the buffer";
         output << large << "xyz";
         EXPECT_EQ(log.writes, (std::vector<std::string>{"abcde", large}));
-        output << "1234567" << "89" << std::flush;
-        EXPECT_EQ(log.writes,
-                  (std::vector<std::string>{"abcde", large, "xyz", "1234567", "89"}));
+        output << "1234567"
+               << "89" << std::flush;
+        EXPECT_EQ(log.writes, (std::vector<std::string>{"abcde", large, "xyz", "1234567", "89"}));
         output << "left";
     }
     EXPECT_EQ(log.writes.back(), "left") << "what is left goes out when the buffer goes";

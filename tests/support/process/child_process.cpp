@@ -11,8 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <span>
 #include <cstdlib>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -60,14 +60,14 @@ std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
 
 // Starts the command with the given descriptors as its standard streams: -1 leaves that stream
 // closed, `inherited` leaves it the test's own.
-pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut,
-            int childErrors) {
+pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, int childErrors) {
     // The program may leave before it has read all its input; the test must not die of that.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 
     posix_spawn_file_actions_t actions{};
     posix_spawn_file_actions_init(&actions);
-    for (const auto& [from, to] : {std::pair{childIn, STDIN_FILENO}, {childOut, STDOUT_FILENO},
+    for (const auto& [from, to] : {std::pair{childIn, STDIN_FILENO},
+                                   {childOut, STDOUT_FILENO},
                                    {childErrors, STDERR_FILENO}}) {
         if (from == -1) {
             posix_spawn_file_actions_addclose(&actions, to);
@@ -148,8 +148,8 @@ int UniqueFd::release() { return std::exchange(fd_, -1); }
 
 UniqueFd fileWith(std::string_view bytes) {
     const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") +
-                       "/hero-test-XXXXXX";
+    std::string path =
+        std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") + "/hero-test-XXXXXX";
     UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
     if (file.get() < 0) {
         fail("mkostemp");
@@ -247,9 +247,9 @@ bool ChildProcess::step(Clock::time_point deadline) {
     }
     std::array<pollfd, 3> fds{};
     nfds_t count = 0;
-    for (const auto& [fd, events] :
-         {std::pair{fromChild_, POLLIN}, {errorsFromChild_, POLLIN},
-          {pending_.empty() ? -1 : toChild_, POLLOUT}}) {
+    for (const auto& [fd, events] : {std::pair{fromChild_, POLLIN},
+                                     {errorsFromChild_, POLLIN},
+                                     {pending_.empty() ? -1 : toChild_, POLLOUT}}) {
         if (fd >= 0) {
             fds.at(count++) = {fd, static_cast<short>(events), 0};
         }

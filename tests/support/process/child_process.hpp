@@ -14,6 +14,11 @@ namespace hero::testing {
 
 using std::chrono::milliseconds;
 
+// How long a test waits for the program to do what it should.
+constexpr milliseconds patience(20000);
+// How long a program that should be waiting is watched, to make sure it does not go on.
+constexpr milliseconds stillWaiting(300);
+
 // How a driven program is connected: a pipe for each standard stream, or a new pseudo-terminal
 // that echoes what is sent and shows each line break as CRLF, as a terminal does.
 enum class Connection { pipes, terminal };
@@ -35,7 +40,8 @@ struct ChildOptions {
 // is killed.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& command, const ChildOptions& options = {});
+    explicit ChildProcess(const std::vector<std::string>& command,
+                          const ChildOptions& options = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
