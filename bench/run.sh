@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Measures the Release program against the floor, side by side in one run, and prints ratios:
-#   throughput  a 256 MiB name and weapon through the longest path, against cat moving the
-#               program's own output bytes, writing to a file and to /dev/null
+#   throughput  a 256 MiB name and weapon through the longest path: to /dev/null against the
+#               baseline (bench/baseline.cpp: the same required work in raw system calls), and
+#               to a file against cat moving the program's own output bytes; against another
+#               build of the program too, when one is named
 #   scaling     time and peak memory for words of 32 to 256 MiB
 #   start-up    instructions for a short run against a minimal C++ program printing one line
-# Usage: bench/run.sh [runs]   (needs hyperfine, valgrind, GNU time and python3)
+# Usage: bench/run.sh [runs [other-hero]]   (needs hyperfine, valgrind, GNU time and python3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
+other=${2:-}
 work=$(mktemp -d /tmp/hero-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 cmake --workflow --preset default >/dev/null
 hero=$PWD/build/default/hero
 c++ -O2 -o "$work/minimal" bench/minimal.cpp
+c++ -O2 -std=c++20 -o "$work/baseline" bench/baseline.cpp
+# The program's own output with a marker for each word: the baseline's layout.
+printf '\001 \002 1 1 1\n' | "$hero" > "$work/layout"
 
 # Writes a word of N MiB (no whitespace in it) to the named file.
 word() {
@@ -32,24 +38,32 @@ story_input() {
 echo "== throughput: 256 MiB name and weapon, answers 1 1 1 ($runs runs each)"
 story_input 256
 "$hero" < "$work/in-256" > "$work/expected-out"
-echo "input $(stat -c %s "$work/in-256") bytes, output $(stat -c %s "$work/expected-out") bytes"
+"$work/baseline" "$work/layout" < "$work/in-256" | cmp - "$work/expected-out"
+echo "input $(stat -c %s "$work/in-256") bytes, output $(stat -c %s "$work/expected-out") bytes; the baseline writes the same"
+others=()
+if [ -n "$other" ]; then
+    others=(-n "other > /dev/null" "$other < $work/in-256 > /dev/null")
+fi
 # Each run starts with the previous run's output written back, so no run pays for another's.
 hyperfine --runs "$runs" --warmup 1 --prepare sync --style none --export-json "$work/throughput.json" \
+    -n "hero > /dev/null" "$hero < $work/in-256 > /dev/null" \
+    -n "baseline > /dev/null" "$work/baseline $work/layout < $work/in-256 > /dev/null" \
     -n "hero > file" "$hero < $work/in-256 > $work/out" \
     -n "cat > file" "cat $work/expected-out > $work/out" \
-    -n "hero > /dev/null" "$hero < $work/in-256 > /dev/null" \
-    -n "cat > /dev/null" "cat $work/expected-out > /dev/null" >/dev/null
+    "${others[@]}" >/dev/null
 rm -f "$work/out"
 python3 - "$work/throughput.json" <<'PY'
 import json, statistics, sys
 results = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["results"]}
 def line(name):
     t = results[name]
-    return f"{name:18} median {statistics.median(t):7.3f} s  spread {min(t):.3f}-{max(t):.3f} s"
-for target, goal in (("file", 1.2), ("/dev/null", 2.0)):
-    h, c = f"hero > {target}", f"cat > {target}"
-    ratio = statistics.median(results[h]) / statistics.median(results[c])
-    print(line(h)); print(line(c))
+    return f"{name:20} median {statistics.median(t):7.3f} s  spread {min(t):.3f}-{max(t):.3f} s"
+pairs = [("hero > /dev/null", "baseline > /dev/null", 1.3), ("hero > file", "cat > file", 1.2)]
+if "other > /dev/null" in results:
+    pairs.append(("hero > /dev/null", "other > /dev/null", 1.0))
+for mine, floor, goal in pairs:
+    ratio = statistics.median(results[mine]) / statistics.median(results[floor])
+    print(line(mine)); print(line(floor))
     print(f"  ratio {ratio:.2f}x (goal at most {goal}x): {'met' if ratio <= goal else 'MISSED'}")
 PY
 

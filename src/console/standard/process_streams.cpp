@@ -18,7 +18,7 @@ InputBuffer::int_type InputBuffer::underflow() {
         return traits_type::to_int_type(*gptr());
     }
     char* const start = buffer_.data();
-    const std::size_t got = read_(buffer_);
+    const std::size_t got = read_({start, buffer_.size()});
     endReached_ = got == 0;
     setg(start, start, start + got);
     return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);

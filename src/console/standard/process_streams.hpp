@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <streambuf>
-#include <vector>
 
 namespace hero {
 
@@ -15,6 +15,21 @@ using ReadSome = std::function<std::size_t(std::span<char> into)>;
 // Writes all the bytes, waiting for room as needed. Returns false when that failed; how much of
 // them got out is then unknown, and none is written again.
 using WriteAll = std::function<bool(std::span<const char> bytes)>;
+
+// A buffer's bytes, left as they are when made: a megabyte need not be zeroed at every start.
+class Bytes {
+public:
+    explicit Bytes(std::size_t size)
+        : bytes_(new char[size]),  // NOLINT(cppcoreguidelines-owning-memory): owned at once
+          size_(size) {}
+
+    [[nodiscard]] char* data() const { return bytes_.get(); }
+    [[nodiscard]] std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> bytes_;  // NOLINT(*-avoid-c-arrays): uninitialised on purpose
+    std::size_t size_;
+};
 
 // The story's input: a buffer of its own over a reading function. Reads fill the buffer with
 // what has arrived; a long word is read a buffer at a time.
@@ -35,7 +50,7 @@ private:
     bool skipLine();
 
     ReadSome read_;
-    std::vector<char> buffer_;
+    Bytes buffer_;
     bool endReached_ = false;  // the last refill found the end of the input
 };
 
@@ -63,7 +78,7 @@ private:
     bool writeDirect(std::span<const char> bytes);
 
     WriteAll write_;
-    std::vector<char> buffer_;
+    Bytes buffer_;
     bool broken_ = false;
 };
 
