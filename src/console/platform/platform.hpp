@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <span>
+#include <string_view>
 
 // What differs between the platforms the story runs on. Exactly one implementation file is
 // built, chosen by the build for the target platform.
@@ -19,6 +20,9 @@ void prepareProcess();
 // wait as long as it takes, whatever kind of file or device the stream is.
 std::size_t readInput(std::span<char> into);
 bool writeOutput(std::span<const char> bytes);
+
+// What the pause writes where the platform has no pause command of its own.
+constexpr std::string_view pausePrompt = "Press Enter to continue . . . ";
 
 // The pause at an ending, once the story's output is on the console: returns after the player
 // has had the chance to read it. `input` is the story's own input, with what it has read ahead;

@@ -70,7 +70,7 @@ bool writeOutput(std::span<const char> bytes) {
 }
 
 void pause(InputBuffer& input, std::ostream& output) {
-    output << "Press Enter to continue . . . " << std::flush;
+    output << pausePrompt << std::flush;
     const bool gotLineBreak = input.awaitNextLine();
     // A terminal echoes the player's Enter; anywhere else the line is ended here.
     if (!(gotLineBreak && ::isatty(STDIN_FILENO) == 1)) {

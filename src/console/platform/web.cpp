@@ -1,0 +1,71 @@
+// The browser: the page hands over what the player types a line at a time, and shows what the
+// story writes as it is written. A read that finds nothing waits for the player: the program is
+// suspended (Asyncify) while the page runs, and resumes with the next line.
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "platform.hpp"
+#include "process_streams.hpp"
+
+namespace {
+
+// Waits for the player's next line, with its line break, and keeps it as UTF-8 bytes for
+// takeLine; returns their count.
+// NOLINTNEXTLINE: the macro defines a function from JavaScript.
+EM_ASYNC_JS(int, waitForLine, (), {
+    Module.heroLine = new TextEncoder().encode(await Module.heroNextLine());
+    return Module.heroLine.length;
+})
+
+// Copies the line waitForLine kept into memory of the program's.
+// NOLINTNEXTLINE: the macro defines a function from JavaScript.
+EM_JS(void, takeLine, (char* into), { HEAPU8.set(Module.heroLine, into); })
+
+// Hands bytes of the story's output to the page, which decodes and shows them.
+// NOLINTNEXTLINE: the macro defines a function from JavaScript.
+EM_JS(void, showOutput, (const char* bytes, std::size_t size), {
+    Module.heroShow(HEAPU8.slice(bytes, bytes + size));
+})
+
+// What the player typed and the story has not read yet.
+std::string& typed() {
+    static std::string line;
+    return line;
+}
+
+}  // namespace
+
+namespace hero::platform {
+
+void prepareProcess() {
+    // Nothing to ready: the page sets up its transcript and answer field before the story starts.
+}
+
+std::size_t readInput(std::span<char> into) {
+    std::string& line = typed();
+    if (line.empty()) {
+        line.resize(static_cast<std::size_t>(waitForLine()));
+        takeLine(line.data());
+    }
+    const std::size_t count = std::min(into.size(), line.size());
+    std::copy_n(line.begin(), count, into.begin());
+    line.erase(0, count);
+    return count;
+}
+
+bool writeOutput(std::span<const char> bytes) {
+    showOutput(bytes.data(), bytes.size());
+    return true;
+}
+
+void pause(InputBuffer& input, std::ostream& output) {
+    output << pausePrompt << std::flush;
+    // The page echoes the player's Enter with its line break, as a terminal does.
+    static_cast<void>(input.awaitNextLine());
+}
+
+}  // namespace hero::platform
