@@ -1,15 +1,58 @@
-# A Debian package of the installed files: cpack -G DEB in the build folder.
+# Installing, and the Debian package (cpack -G DEB in the build folder).
+#
+# With HERO_DEBIAN_PACKAGE on, the files go where Debian's policy puts a game's: the program in
+# games/ under the prefix, the manual page compressed, and the copyright and changelog in the
+# package's doc folder. Otherwise `cmake --install` puts the program in bin/.
+include(GNUInstallDirs)
+option(HERO_DEBIAN_PACKAGE "Install as the Debian package lays files out" OFF)
+
+configure_file(man/hero.6.in man/hero.6 @ONLY)
+set(manual ${PROJECT_BINARY_DIR}/man/hero.6)
+
+if(HERO_DEBIAN_PACKAGE)
+    configure_file(packaging/debian/changelog.in debian/changelog @ONLY)
+    # gzip -n leaves the name and time out, so the same files give the same bytes.
+    set(compressed)
+    foreach(file man/hero.6 debian/changelog)
+        add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${file}.gz
+            COMMAND gzip -n -9 -c ${PROJECT_BINARY_DIR}/${file} > ${PROJECT_BINARY_DIR}/${file}.gz
+            DEPENDS ${PROJECT_BINARY_DIR}/${file}
+            VERBATIM)
+        list(APPEND compressed ${PROJECT_BINARY_DIR}/${file}.gz)
+    endforeach()
+    add_custom_target(hero_compressed_docs ALL DEPENDS ${compressed})
+
+    set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/hero)
+    install(TARGETS hero RUNTIME DESTINATION games)
+    install(FILES ${PROJECT_BINARY_DIR}/man/hero.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES packaging/debian/copyright DESTINATION ${doc})
+    install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${doc})
+else()
+    install(TARGETS hero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
 set(CPACK_PACKAGE_NAME hero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short interactive story for the text console")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Name a hero and a weapon, read how the hero comes upon trouble, and answer\nup to three questions to reach one of four endings.")
+    "Name a hero and a weapon, read how the hero comes upon trouble, and answer\n"
+    "up to three questions, each by typing a number, to reach one of four endings.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links against become the package's dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# cpack stamps every entry with SOURCE_DATE_EPOCH: the source's time, unless the caller sets it.
+include(cmake/SourceDate.cmake)
+file(WRITE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake
+     "if(\"$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")\n"
+     "    set(ENV{SOURCE_DATE_EPOCH} ${HERO_SOURCE_DATE_EPOCH})\n"
+     "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
 include(CPack)

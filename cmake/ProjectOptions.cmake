@@ -1,10 +1,13 @@
 # Settings the project's own targets take by linking, PRIVATE, to these INTERFACE targets:
+#   hero_options        everything every target gets, the three below
 #   hero_warnings       the compiler's strict warnings, one list per compiler (errors when
 #                       CMAKE_COMPILE_WARNING_AS_ERROR is on)
 #   hero_sanitizers     AddressSanitizer and UndefinedBehaviorSanitizer (HERO_SANITIZE), stopping
 #                       at the first report
-#   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only); anything linked with an
-#                       instrumented library gets the runtime that coverage calls into
+#   hero_build_paths    no path of the machine that built it in what is built, so that builds
+#                       in other folders give the same bytes
+#   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only), for the libraries the fuzz
+#                       target tests; anything linked with them gets the runtime it calls into
 
 add_library(hero_warnings INTERFACE)
 set(gcc_and_clang_warnings
@@ -40,3 +43,14 @@ if(HERO_FUZZ)
     target_compile_options(hero_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
     target_link_options(hero_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+add_library(hero_build_paths INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # Only where artefacts are made: other builds keep full paths for the debugger.
+    target_compile_options(hero_build_paths INTERFACE
+        $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>
+        $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>)
+endif()
+
+add_library(hero_options INTERFACE)
+target_link_libraries(hero_options INTERFACE hero_warnings hero_sanitizers hero_build_paths)

@@ -9,3 +9,7 @@ include("${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake")
 # exceptions that can be caught, which Emscripten leaves off unless asked.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
+# emcc runs node while it links, and with Debian's node that needs Debian's node modules.
+set(HERO_NODE_PATH /usr/share/nodejs CACHE PATH "Node modules emcc's tools need (NODE_PATH)")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${HERO_NODE_PATH})

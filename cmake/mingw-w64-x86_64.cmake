@@ -12,5 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Link the C and C++ runtimes and winpthread into the .exe, so it needs no DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Link the C and C++ runtimes and winpthread into the .exe, so it needs no DLLs beside it; leave
+# the link time out of its header, so the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

@@ -157,8 +157,7 @@ std::optional<Play> playOnPage(const hero::testing::TranscriptCase& c,
         return std::nullopt;
     }
     if (name != c.name || weapon != c.weapon || reached != c.ending) {
-        std::fprintf(stderr, "the page's reading of %s differs from its expected story\n",
-                     c.label);
+        std::fprintf(stderr, "the page's reading of %s differs from its expected story\n", c.label);
         std::exit(1);
     }
     page.show(ending);

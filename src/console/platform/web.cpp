@@ -27,9 +27,8 @@ EM_JS(void, takeLine, (char* into), { HEAPU8.set(Module.heroLine, into); })
 
 // Hands bytes of the story's output to the page, which decodes and shows them.
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
-EM_JS(void, showOutput, (const char* bytes, std::size_t size), {
-    Module.heroShow(HEAPU8.slice(bytes, bytes + size));
-})
+EM_JS(void, showOutput, (const char* bytes, std::size_t size),
+      { Module.heroShow(HEAPU8.slice(bytes, bytes + size)); })
 
 // What the player typed and the story has not read yet.
 std::string& typed() {
