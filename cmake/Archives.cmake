@@ -1,25 +1,25 @@
 # The zips handed out for Windows and for the browser, hero-<version>-<kind>.zip, made the same
-# way every time: entries in a fixed order, all stamped with one time (HERO_SOURCE_DATE_EPOCH),
-# written in UTC. The same sources give the same bytes.
+# way every time: entries in a fixed order, all stamped with one time (HERO_SOURCE_DATE_EPOCH).
+# The same sources give the same bytes.
 
-# The time archives are stamped with, as a date CMake's tar understands.
 include(cmake/SourceDate.cmake)
-set(ENV{SOURCE_DATE_EPOCH} ${HERO_SOURCE_DATE_EPOCH})
-string(TIMESTAMP HERO_ARCHIVE_TIME "%Y-%m-%d %H:%M:%S UTC" UTC)
-unset(ENV{SOURCE_DATE_EPOCH})
 
 # hero_zip(<kind> FILES <staged names> ...): zips the files staged in zip-<kind>/ of the build
 # folder, in the order given, as hero-<version>-<kind>.zip beside them. DEPENDS names what the
 # staging needs; COMMANDS runs first, in the staging folder, to stage what is not there yet.
+# zip -X keeps only what a zip must hold of a file (no owners, no access or change times), and
+# its times are written in the zone TZ names, so UTC.
 function(hero_zip kind)
     cmake_parse_arguments(PARSE_ARGV 1 zip "" "" "FILES;DEPENDS;COMMANDS")
+    find_program(HERO_ZIP zip REQUIRED)
+    find_program(HERO_TOUCH touch REQUIRED)
     set(stage ${PROJECT_BINARY_DIR}/zip-${kind})
     set(archive ${PROJECT_BINARY_DIR}/hero-${PROJECT_VERSION}-${kind}.zip)
     add_custom_command(OUTPUT ${archive}
         ${zip_COMMANDS}
-        COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-                ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip "--mtime=${HERO_ARCHIVE_TIME}"
-                ${zip_FILES}
+        COMMAND ${HERO_TOUCH} -d @${HERO_SOURCE_DATE_EPOCH} ${zip_FILES}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+        COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${HERO_ZIP} -X -D -q ${archive} ${zip_FILES}
         WORKING_DIRECTORY ${stage}
         DEPENDS ${zip_DEPENDS}
         VERBATIM)
