@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the built .deb, runs the transcript tests against hero found on PATH, checks the
-# manual page is there, and removes the package again. Needs root.
+# Installs the built .deb, runs the transcript tests against hero found on PATH (with /usr/games
+# on it, as on a player's), checks the manual page is there, and removes the package again.
+# Needs root.
 # Usage: check-deb.sh path/to/hero.deb path/to/hero_program_tests
 set -eu
 deb=$1
@@ -8,7 +9,9 @@ program_tests=$2
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r hero >/dev/null' EXIT
 
-[ "$(command -v hero)" = /usr/bin/hero ]
+PATH=$PATH:/usr/games
+[ "$(command -v hero)" = /usr/games/hero ]
 HERO_TEST_PROGRAM=hero "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
-[ -f /usr/share/man/man6/hero.6.gz ] || [ -f /usr/share/man/man6/hero.6 ]
+[ -f /usr/share/man/man6/hero.6.gz ]
+man -l /usr/share/man/man6/hero.6.gz 2>/dev/null | grep -q 'EXIT STATUS' || zcat /usr/share/man/man6/hero.6.gz | grep -q '^\.SH EXIT STATUS'
 echo "installed, played every transcript from PATH, manual page present: $deb"
