@@ -18,17 +18,20 @@ set(release_args
 function(release_build name artefact)
     cmake_parse_arguments(PARSE_ARGV 2 build "" "" "CMAKE_ARGS;PACK")
     set(folder ${PROJECT_BINARY_DIR}/${name})
-    set(steps BUILD_COMMAND ${CMAKE_COMMAND} --build ${folder} --parallel)
-    if(build_PACK)
-        list(APPEND steps COMMAND ${build_PACK})
-    endif()
     ExternalProject_Add(release_${name}
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${folder}
         CMAKE_ARGS ${release_args} ${build_CMAKE_ARGS}
-        ${steps}
         BUILD_ALWAYS ON
         INSTALL_COMMAND ${CMAKE_COMMAND} -E copy ${folder}/${artefact} ${PROJECT_BINARY_DIR})
+    if(build_PACK)
+        ExternalProject_Add_Step(release_${name} pack
+            COMMAND ${build_PACK}
+            WORKING_DIRECTORY ${folder}
+            DEPENDEES build
+            DEPENDERS install
+            ALWAYS ON)
+    endif()
     set_property(GLOBAL APPEND PROPERTY hero_artefacts ${artefact})
 endfunction()
 
