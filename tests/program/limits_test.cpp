@@ -112,6 +112,29 @@ TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
     EXPECT_EQ(run.output, beforeCopies) << "the output written stays as it was";
 }
 
+// Read from a file, the program makes room for a word as long as the rest of the file. When that
+// room cannot be had, the word grows as it is read instead: a short name before a long rest of
+// input must not stop the story.
+TEST_F(Limits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
+    if (sanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+    }
+    std::size_t limit = 0;
+    {
+        ChildProcess probe(program.command());
+        ASSERT_TRUE(shows(probe, namePrompt)) << probe.output();
+        limit = peakAddressSpace(probe.pid()) + wordSize / 2;
+    }
+    const UniqueFd input = fileWith("Ann axe 2" + std::string(wordSize, ' ') + "\n");
+    const UniqueFd output = fileWith("");
+
+    EXPECT_EQ(runWithStreams(limited("--as=" + std::to_string(limit)), input.get(), output.get(),
+                             bigWordPatience),
+              0);
+    EXPECT_EQ(contentsOf(output),
+              storyUpToPause("Ann", "axe", Ending::walkedAway) + pausePrompt + "\n");
+}
+
 TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsWithZero) {
     constexpr std::size_t limit = 1024;
     const std::string whole =

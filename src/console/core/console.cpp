@@ -1,13 +1,22 @@
 #include "console.hpp"
 
+#include <algorithm>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <utility>
 
 namespace hero {
+namespace {
 
-Console::Console(std::istream& in, std::ostream& out, Pause pause)
-    : in_(in), out_(out), pause_(std::move(pause)) {
+// A string grows by doubling its room, copying what it holds each time. For a word this long or
+// longer, the copies and the fresh memory they touch cost more than making room for it at once.
+constexpr std::size_t largeWord = std::size_t{1} << 20;
+
+}  // namespace
+
+Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead)
+    : in_(in), out_(out), pause_(std::move(pause)), inputAhead_(std::move(inputAhead)) {
     // A stream swallows an exception thrown while it reads (running out of memory for a long
     // word, say) and keeps what it had read so far. That would be a truncated word in the story;
     // let the exception reach the caller instead.
@@ -28,7 +37,27 @@ void Console::endLine() {
 
 void Console::readWord(std::string& word) {
     out_.flush();
+    makeRoomForWord(word);
     in_ >> word;
+    // Room made for more than the word needed goes back.
+    if (word.capacity() > 2 * word.size() + largeWord) {
+        word.shrink_to_fit();
+    }
+}
+
+void Console::makeRoomForWord(std::string& word) const {
+    if (!inputAhead_) {
+        return;
+    }
+    const std::size_t ahead = std::min(inputAhead_(), word.max_size());
+    if (ahead < largeWord || ahead <= word.capacity()) {
+        return;
+    }
+    try {
+        word.reserve(ahead);
+    } catch (const std::bad_alloc&) {
+        // Not that much memory at once: the word grows as it is read, as it would anyway.
+    }
 }
 
 void Console::readChoice(std::int32_t& choice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -14,10 +15,13 @@ namespace hero {
 class Console {
 public:
     using Pause = std::function<void()>;
+    // How many bytes of input a read would take now without waiting (0 when that is unknown):
+    // a word that long gets its room at once instead of growing into it.
+    using InputAhead = std::function<std::size_t()>;
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
     // of the read operations; the input stream is set to let it.
-    Console(std::istream& in, std::ostream& out, Pause pause);
+    Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead = {});
 
     // Writes the bytes exactly as given; no line break is added.
     void write(std::string_view text);
@@ -37,9 +41,13 @@ public:
     void pause();
 
 private:
+    // Reserves room for a word as long as the input ahead, when that is long; only a hint.
+    void makeRoomForWord(std::string& word) const;
+
     std::istream& in_;
     std::ostream& out_;
     Pause pause_;
+    InputAhead inputAhead_;
 };
 
 }  // namespace hero

@@ -21,6 +21,10 @@ void prepareProcess();
 std::size_t readInput(std::span<char> into);
 bool writeOutput(std::span<const char> bytes);
 
+// How many bytes of standard input a read would take now without waiting: the rest of a file,
+// or what a pipe or terminal holds. 0 when that is unknown. See ReadyCount.
+std::size_t inputReady();
+
 // What the pause writes where the platform has no pause command of its own.
 constexpr std::string_view pausePrompt = "Press Enter to continue . . . ";
 

@@ -2,6 +2,8 @@
 // sockets, blocking or not. There is no PAUSE command, so the pause is carried out here.
 
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +55,22 @@ std::size_t readInput(std::span<char> into) {
             return 0;  // an error reads as the end of the input
         }
     }
+}
+
+std::size_t inputReady() {
+    struct stat input {};
+    if (::fstat(STDIN_FILENO, &input) != 0) {
+        return 0;
+    }
+    if (S_ISREG(input.st_mode)) {
+        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        return at >= 0 && at < input.st_size ? static_cast<std::size_t>(input.st_size - at) : 0;
+    }
+    int waiting = 0;  // what a pipe, socket or terminal holds
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): ioctl is the only way to ask
+    return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0
+               ? static_cast<std::size_t>(waiting)
+               : 0;
 }
 
 bool writeOutput(std::span<const char> bytes) {

@@ -56,6 +56,8 @@ std::size_t readInput(std::span<char> into) {
     return count;
 }
 
+std::size_t inputReady() { return typed().size(); }
+
 bool writeOutput(std::span<const char> bytes) {
     showOutput(bytes.data(), bytes.size());
     return true;

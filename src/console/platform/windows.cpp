@@ -29,6 +29,10 @@ std::size_t readInput(std::span<char> into) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;  // an error reads as the end of input
 }
 
+std::size_t inputReady() {
+    return 0;  // unknown: long words grow as they are read
+}
+
 bool writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
         const int written = ::_write(

@@ -9,8 +9,13 @@
 
 namespace hero {
 
-InputBuffer::InputBuffer(ReadSome read, std::size_t size) : read_(std::move(read)), buffer_(size) {
+InputBuffer::InputBuffer(ReadSome read, std::size_t size, ReadyCount ready)
+    : read_(std::move(read)), ready_(std::move(ready)), buffer_(size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+std::size_t InputBuffer::ahead() const {
+    return static_cast<std::size_t>(egptr() - gptr()) + (ready_ ? ready_() : 0);
 }
 
 InputBuffer::int_type InputBuffer::underflow() {

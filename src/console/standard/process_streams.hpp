@@ -12,6 +12,9 @@ namespace hero {
 // the input, and on an error that waiting cannot cure.
 using ReadSome = std::function<std::size_t(std::span<char> into)>;
 
+// How many bytes a read would take now without waiting; 0 when that is unknown.
+using ReadyCount = std::function<std::size_t()>;
+
 // Writes all the bytes, waiting for room as needed. Returns false when that failed; how much of
 // them got out is then unknown, and none is written again.
 using WriteAll = std::function<bool(std::span<const char> bytes)>;
@@ -35,7 +38,11 @@ private:
 // what has arrived; a long word is read a buffer at a time.
 class InputBuffer : public std::streambuf {
 public:
-    InputBuffer(ReadSome read, std::size_t size);
+    InputBuffer(ReadSome read, std::size_t size, ReadyCount ready = {});
+
+    // How much input can be read now without waiting: what the buffer holds and what is ready
+    // behind it.
+    [[nodiscard]] std::size_t ahead() const;
 
     // The wait at a pause: skips the rest of the line on which the last read stopped, then
     // consumes input up to the next line break or the end of input, taking what was read ahead
@@ -50,6 +57,7 @@ private:
     bool skipLine();
 
     ReadSome read_;
+    ReadyCount ready_;
     Bytes buffer_;
     bool endReached_ = false;  // the last refill found the end of the input
 };

@@ -19,11 +19,13 @@ constexpr std::size_t outputBufferSize = std::size_t{1} << 16;
 
 struct StandardConsole::Streams {
     Streams()
-        : inputBuffer(platform::readInput, inputBufferSize),
+        : inputBuffer(platform::readInput, inputBufferSize, platform::inputReady),
           outputBuffer(platform::writeOutput, outputBufferSize),
           input(&inputBuffer),
           output(&outputBuffer),
-          console(input, output, [this] { platform::pause(inputBuffer, output); }) {}
+          console(
+              input, output, [this] { platform::pause(inputBuffer, output); },
+              [this] { return inputBuffer.ahead(); }) {}
 
     InputBuffer inputBuffer;
     OutputBuffer outputBuffer;

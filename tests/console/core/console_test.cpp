@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -179,6 +180,64 @@ TEST(ReadOutOfMemory, TheExceptionPassesOutInsteadOfACutWordOrAFailedChoice) {
     std::int32_t choice = 0;
     EXPECT_THROW(choices.readChoice(choice), std::bad_alloc);
 }
+
+// Input handed over a little at a time, as a pipe or a file read through a buffer gives it.
+class InputInPieces : public std::streambuf {
+public:
+    explicit InputInPieces(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (at_ == text_.size()) {
+            return traits_type::eof();
+        }
+        const std::size_t piece = std::min<std::size_t>(4096, text_.size() - at_);
+        setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + piece);
+        at_ += piece;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+struct AheadCase {
+    const char* label;
+    std::size_t wordSize;
+    std::size_t ahead;  // what the console is told is ahead of the read
+    std::size_t mostRoom;
+};
+
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.label; }
+
+class InputAhead : public ::testing::TestWithParam<AheadCase> {};
+
+// Told how much input is ahead, the console makes room for a long word at once rather than
+// letting it grow into room up to twice its size; room made for a short word goes back. (Room
+// that cannot be had is left to the program's tests under a memory limit.)
+TEST_P(InputAhead, ALongWordGetsItsRoomAtOnceAndTheReadNeverFailsForIt) {
+    const AheadCase& c = GetParam();
+    const std::string word(c.wordSize, 'w');
+    InputInPieces pieces(" " + word + " rest");
+    std::istream in(&pieces);
+    std::ostringstream out;
+    Console console(
+        in, out, [] {}, [&] { return c.ahead; });
+
+    std::string read;
+    console.readWord(read);
+    EXPECT_EQ(read, word);
+    EXPECT_LE(read.capacity(), c.mostRoom);
+}
+
+constexpr std::size_t mib = std::size_t{1} << 20;
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputAhead,
+                         ::testing::Values(AheadCase{"long_word_all_ahead", 3 * mib, 3 * mib + 6,
+                                                     3 * mib + 6},
+                                           AheadCase{"short_word_much_ahead", 3, 64 * mib, mib}),
+                         [](const auto& run) { return std::string(run.param.label); });
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.
 class ConsoleScreen : public std::streambuf {
