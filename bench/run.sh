@@ -49,6 +49,7 @@ hyperfine --runs "$runs" --warmup 1 --prepare sync --style none --export-json "$
     -n "hero > /dev/null" "$hero < $work/in-256 > /dev/null" \
     -n "baseline > /dev/null" "$work/baseline $work/layout < $work/in-256 > /dev/null" \
     -n "hero > file" "$hero < $work/in-256 > $work/out" \
+    -n "baseline > file" "$work/baseline $work/layout < $work/in-256 > $work/out" \
     -n "cat > file" "cat $work/expected-out > $work/out" \
     "${others[@]}" >/dev/null
 rm -f "$work/out"
@@ -58,7 +59,10 @@ results = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["resul
 def line(name):
     t = results[name]
     return f"{name:20} median {statistics.median(t):7.3f} s  spread {min(t):.3f}-{max(t):.3f} s"
-pairs = [("hero > /dev/null", "baseline > /dev/null", 1.3), ("hero > file", "cat > file", 1.2)]
+# cat copies file to file inside the kernel (copy_file_range): the bytes never reach memory the
+# program could write from, so against a file the baseline is shown too.
+pairs = [("hero > /dev/null", "baseline > /dev/null", 1.3), ("hero > file", "cat > file", 1.2),
+         ("hero > file", "baseline > file", 1.2)]
 if "other > /dev/null" in results:
     pairs.append(("hero > /dev/null", "other > /dev/null", 1.0))
 for mine, floor, goal in pairs:
