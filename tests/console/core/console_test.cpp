@@ -205,8 +205,8 @@ private:
 struct AheadCase {
     const char* label;
     std::size_t wordSize;
-    std::size_t ahead;  // what the console is told is ahead of the read
-    std::size_t mostRoom;
+    std::size_t ahead;     // what the console is told is ahead of the read
+    std::size_t mostRoom;  // a string may round its room up a little; doubling gives far more
 };
 
 void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.label; }
@@ -216,7 +216,7 @@ class InputAhead : public ::testing::TestWithParam<AheadCase> {};
 // Told how much input is ahead, the console makes room for a long word at once rather than
 // letting it grow into room up to twice its size; room made for a short word goes back. (Room
 // that cannot be had is left to the program's tests under a memory limit.)
-TEST_P(InputAhead, ALongWordGetsItsRoomAtOnceAndTheReadNeverFailsForIt) {
+TEST_P(InputAhead, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
     const AheadCase& c = GetParam();
     const std::string word(c.wordSize, 'w');
     InputInPieces pieces(" " + word + " rest");
@@ -235,7 +235,7 @@ constexpr std::size_t mib = std::size_t{1} << 20;
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputAhead,
                          ::testing::Values(AheadCase{"long_word_all_ahead", 3 * mib, 3 * mib + 6,
-                                                     3 * mib + 6},
+                                                     3 * mib + 64},
                                            AheadCase{"short_word_much_ahead", 3, 64 * mib, mib}),
                          [](const auto& run) { return std::string(run.param.label); });
 
