@@ -15,7 +15,7 @@
 namespace hero::testing {
 namespace {
 
-// Words of a hundred megabytes take a while to move.
+// Words of tens of megabytes take a while to move.
 constexpr milliseconds bigWordPatience(60000);
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,7 +65,7 @@ bool shows(ChildProcess& hero, const std::string& expected) {
 // A word of the given size, of no whitespace.
 std::string bigWord(std::size_t size) { return std::string(size, 'w'); }
 
-constexpr std::size_t wordSize = std::size_t{120} << 20;
+constexpr std::size_t wordSize = std::size_t{60} << 20;
 const std::string outOfMemory = "hero: not enough memory to go on\n";
 
 TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
