@@ -65,12 +65,13 @@ TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
     const std::string name = wordOfEveryByte(size, 7919);
     const std::string weapon = wordOfEveryByte(size, 104729);
 
+    const std::string story = storyUpToPause(name, weapon, Ending::attackGoblin);
+
     const ProgramUnderTest& program = ProgramUnderTest::get();
-    const RunResult run =
-        runWithInput(program.command(), name + "\n" + weapon + " 1 1 1\n", milliseconds(120000));
+    const RunResult run = runWithInput(program.command(), name + "\n" + weapon + " 1 1 1\n",
+                                       milliseconds(120000), {.expectedOutput = story.size() + 64});
 
     EXPECT_EQ(run.exitCode, 0);
-    const std::string story = storyUpToPause(name, weapon, Ending::attackGoblin);
     EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
         << firstDifference(program.asWritten(run.output), story);
 }

@@ -182,6 +182,7 @@ std::string contentsOf(const UniqueFd& file) {
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildOptions& options)
     : options_(options),
       readBuffer_(std::min<std::size_t>(options.readLimit, std::size_t{1} << 20)) {
+    output_.reserve(options.expectedOutput);
     if (options.connection == Connection::terminal) {
         // Everything the child needs is made before the fork.
         std::vector<char*> argv = argumentsOf(command);
@@ -325,14 +326,14 @@ std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
 }
 
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
-                       milliseconds timeout) {
-    ChildProcess child(command);
+                       milliseconds timeout, const ChildOptions& options) {
+    ChildProcess child(command, options);
     child.send(input);
     child.closeInput();
     RunResult result;
     result.exitCode = child.waitForExit(timeout);
-    result.output = child.output();
-    result.errors = child.errors();
+    result.output = std::move(child.output_);
+    result.errors = std::move(child.errors_);
     return result;
 }
 

@@ -32,6 +32,15 @@ struct ChildOptions {
     // A slow reader of the program's output: at most this many bytes a read, with a rest between.
     std::size_t readLimit = std::size_t{1} << 20;
     milliseconds restBetweenReads{0};
+    // Room made at once for output this large, rather than grown into as it comes.
+    std::size_t expectedOutput = 0;
+};
+
+// What a finished run left behind.
+struct RunResult {
+    std::string output;
+    std::string errors;
+    std::optional<int> exitCode;  // empty when the program did not exit by itself in time
 };
 
 // A program driven step by step, as a player at a console would. What is sent goes out while
@@ -70,6 +79,9 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    friend RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
+                                  milliseconds timeout, const ChildOptions& options);
+
     using Clock = std::chrono::steady_clock;
 
     // One round of the loop: waits until a stream is ready or the deadline passes, then moves
@@ -90,17 +102,10 @@ private:
     std::optional<int> exitCode_;
 };
 
-// What a finished run left behind.
-struct RunResult {
-    std::string output;
-    std::string errors;
-    std::optional<int> exitCode;  // empty when the program did not exit by itself in time
-};
-
 // Runs the command with the given bytes on its standard input, closed after them, and collects
 // its whole standard output and error. A run that outlasts the timeout is killed.
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
-                       milliseconds timeout);
+                       milliseconds timeout, const ChildOptions& options = {});
 
 // Runs the command with the given descriptors as its standard input and output (-1: closed) and
 // returns its exit status; empty when it had to be killed at the timeout.
