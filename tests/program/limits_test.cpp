@@ -66,19 +66,29 @@ bool shows(ChildProcess& hero, const std::string& expected) {
 std::string bigWord(std::size_t size) { return std::string(size, 'w'); }
 
 constexpr std::size_t wordSize = std::size_t{60} << 20;
+
+// Limits on the address space, measured against the program's own.
+class MemoryLimits : public Limits {
+protected:
+    void SetUp() override {
+        Limits::SetUp();
+        if (!IsSkipped() && sanitized) {
+            GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+        }
+    }
+
+    // What the program takes while it waits for the name, and `more`.
+    std::size_t startUpPlus(std::size_t more) const {
+        ChildProcess probe(program.command());
+        EXPECT_TRUE(shows(probe, namePrompt)) << probe.output();
+        return peakAddressSpace(probe.pid()) + more;
+    }
+};
 const std::string outOfMemory = "hero: not enough memory to go on\n";
 
-TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
-    if (sanitized) {
-        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
-    }
+TEST_F(MemoryLimits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
     // The limit: what the program takes while it waits for the name, and half the name more.
-    std::size_t limit = 0;
-    {
-        ChildProcess probe(program.command());
-        ASSERT_TRUE(shows(probe, namePrompt)) << probe.output();
-        limit = peakAddressSpace(probe.pid()) + wordSize / 2;
-    }
+    const std::size_t limit = startUpPlus(wordSize / 2);
     const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
                                        bigWord(wordSize) + " axe 1 1 1\n", bigWordPatience);
     EXPECT_EQ(run.exitCode, 1);
@@ -86,10 +96,7 @@ TEST_F(Limits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
     EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
 }
 
-TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
-    if (sanitized) {
-        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
-    }
+TEST_F(MemoryLimits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
     // The limit: halfway between what the program takes with the words read and what it takes
     // once the goblin scene has its copies, both measured on this program with these words.
     const std::string beforeCopies = prompts + opening("Zed") + village;
@@ -115,16 +122,8 @@ TEST_F(Limits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
 // Read from a file, the program makes room for a word as long as the rest of the file. When that
 // room cannot be had, the word grows as it is read instead: a short name before a long rest of
 // input must not stop the story.
-TEST_F(Limits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
-    if (sanitized) {
-        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
-    }
-    std::size_t limit = 0;
-    {
-        ChildProcess probe(program.command());
-        ASSERT_TRUE(shows(probe, namePrompt)) << probe.output();
-        limit = peakAddressSpace(probe.pid()) + wordSize / 2;
-    }
+TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
+    const std::size_t limit = startUpPlus(wordSize / 2);
     const UniqueFd input = fileWith("Ann axe 2" + std::string(wordSize, ' ') + "\n");
     const UniqueFd output = fileWith("");
 
