@@ -86,37 +86,30 @@ protected:
 };
 const std::string outOfMemory = "hero: not enough memory to go on\n";
 
+// The input is a file, so the program knows how much is ahead and makes room for each word at
+// once: what it takes does not hang on when the input happens to arrive.
 TEST_F(MemoryLimits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
     // The limit: what the program takes while it waits for the name, and half the name more.
     const std::size_t limit = startUpPlus(wordSize / 2);
-    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
-                                       bigWord(wordSize) + " axe 1 1 1\n", bigWordPatience);
+    const UniqueFd input = fileWith(bigWord(wordSize) + " axe 1 1 1\n");
+    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
+                                       bigWordPatience, {.input = input.get()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
     EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
 }
 
 TEST_F(MemoryLimits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
-    // The limit: halfway between what the program takes with the words read and what it takes
-    // once the goblin scene has its copies, both measured on this program with these words.
-    const std::string beforeCopies = prompts + opening("Zed") + village;
-    std::size_t limit = 0;
-    {
-        ChildProcess probe(program.command());
-        probe.send("Zed " + bigWord(wordSize) + " 1\n");
-        ASSERT_TRUE(shows(probe, beforeCopies)) << probe.output().size();
-        const std::size_t wordsRead = peakAddressSpace(probe.pid());
-        probe.send("1\n");
-        ASSERT_TRUE(shows(probe, beforeCopies + dilemmaScene("Zed", bigWord(wordSize))));
-        const std::size_t withCopies = peakAddressSpace(probe.pid());
-        ASSERT_GT(withCopies, wordsRead + (std::size_t{8} << 20)) << "the copies must stand out";
-        limit = wordsRead + (withCopies - wordsRead) / 2;
-    }
-    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)),
-                                       "Zed " + bigWord(wordSize) + " 1 1 1\n", bigWordPatience);
+    // The limit: the words take what the program takes at start and the weapon's length, the
+    // goblin scene's copy of the weapon as much again; the limit lies halfway.
+    const std::size_t limit = startUpPlus(wordSize + wordSize / 2);
+    const UniqueFd input = fileWith("Zed " + bigWord(wordSize) + " 1 1 1\n");
+    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
+                                       bigWordPatience, {.input = input.get()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
-    EXPECT_EQ(run.output, beforeCopies) << "the output written stays as it was";
+    EXPECT_EQ(run.output, prompts + opening("Zed") + village)
+        << "the output written stays as it was";
 }
 
 // Read from a file, the program makes room for a word as long as the rest of the file. When that

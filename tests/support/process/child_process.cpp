@@ -214,13 +214,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         if (options.nonblockingOutput) {
             setNonblocking(out.write.get());
         }
-        pid_ = spawn(command, in.read.get(), out.write.get(), errors.write.get());
-        toChild_ = in.write.release();
+        const bool fromFile = options.input >= 0;
+        pid_ = spawn(command, fromFile ? options.input : in.read.get(), out.write.get(),
+                     errors.write.get());
+        toChild_ = fromFile ? -1 : in.write.release();
         fromChild_ = out.read.release();
         errorsFromChild_ = errors.read.release();
     }
     // The test never blocks on the program's input: what it does not take yet waits in pending_.
-    setNonblocking(toChild_);
+    if (toChild_ >= 0) {
+        setNonblocking(toChild_);
+    }
 }
 
 ChildProcess::~ChildProcess() {

@@ -34,6 +34,9 @@ struct ChildOptions {
     milliseconds restBetweenReads{0};
     // Room made at once for output this large, rather than grown into as it comes.
     std::size_t expectedOutput = 0;
+    // With pipes: a descriptor (a file, say) to be the program's standard input instead of a
+    // pipe from the test, which then sends nothing.
+    int input = -1;
 };
 
 // What a finished run left behind.
