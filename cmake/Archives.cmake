@@ -1,25 +1,30 @@
 # The zips handed out for Windows and for the browser, hero-<version>-<kind>.zip, made the same
 # way every time: entries in a fixed order, all stamped with one time (HERO_SOURCE_DATE_EPOCH).
-# The same sources give the same bytes.
+# The same sources give the same bytes. Each unpacks into one folder named like the zip.
 
 include(cmake/SourceDate.cmake)
 
-# hero_zip(<kind> FILES <staged names> ...): zips the files staged in zip-<kind>/ of the build
-# folder, in the order given, as hero-<version>-<kind>.zip beside them. DEPENDS names what the
-# staging needs; COMMANDS runs first, in the staging folder, to stage what is not there yet.
-# zip -X keeps only what a zip must hold of a file (no owners, no access or change times), and
-# its times are written in the zone TZ names, so UTC.
+# hero_zip(<kind> FILES <staged names> ...): zips the files staged in zip-<kind>/<folder>/ of
+# the build folder, in the order given, as <folder>.zip beside it, <folder> being
+# hero-<version>-<kind>. DEPENDS names what the staging needs; COMMANDS runs first, in the
+# staging folder, to stage what is not there yet.
+# zip -X keeps only what a zip must hold of a file (no owners, no access or change times), -D
+# leaves the folder's own entry out (unzip makes it from the paths), and the times are written
+# in the zone TZ names, so UTC.
 function(hero_zip kind)
     cmake_parse_arguments(PARSE_ARGV 1 zip "" "" "FILES;DEPENDS;COMMANDS")
     find_program(HERO_ZIP zip REQUIRED)
     find_program(HERO_TOUCH touch REQUIRED)
+    set(folder hero-${PROJECT_VERSION}-${kind})
     set(stage ${PROJECT_BINARY_DIR}/zip-${kind})
-    set(archive ${PROJECT_BINARY_DIR}/hero-${PROJECT_VERSION}-${kind}.zip)
+    set(archive ${PROJECT_BINARY_DIR}/${folder}.zip)
+    list(TRANSFORM zip_FILES PREPEND ${folder}/ OUTPUT_VARIABLE entries)
     add_custom_command(OUTPUT ${archive}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         ${zip_COMMANDS}
-        COMMAND ${HERO_TOUCH} -d @${HERO_SOURCE_DATE_EPOCH} ${zip_FILES}
+        COMMAND ${HERO_TOUCH} -d @${HERO_SOURCE_DATE_EPOCH} ${entries}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
-        COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${HERO_ZIP} -X -D -q ${archive} ${zip_FILES}
+        COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${HERO_ZIP} -X -D -q ${archive} ${entries}
         WORKING_DIRECTORY ${stage}
         DEPENDS ${zip_DEPENDS}
         VERBATIM)
@@ -27,19 +32,24 @@ function(hero_zip kind)
 endfunction()
 
 if(WIN32)
-    # Text files in a Windows zip end their lines with CRLF.
-    set(stage ${PROJECT_BINARY_DIR}/zip-windows-x86_64)
-    configure_file(packaging/windows/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
-    configure_file(LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    # Text files in a Windows zip end their lines with CRLF. The program goes in stripped of its
+    # symbols and debugging sections, which only a debugger of this build needs. strip stamps a
+    # PE header with the time unless SOURCE_DATE_EPOCH says otherwise: 0, no time, as linked.
+    set(folder zip-windows-x86_64/hero-${PROJECT_VERSION}-windows-x86_64)
+    configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
+    configure_file(LICENSE ${folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     hero_zip(windows-x86_64
         FILES hero.exe README.txt LICENSE.txt
-        DEPENDS hero ${stage}/README.txt ${stage}/LICENSE.txt
-        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero> hero.exe)
+        DEPENDS hero ${PROJECT_BINARY_DIR}/${folder}/README.txt
+                ${PROJECT_BINARY_DIR}/${folder}/LICENSE.txt
+        COMMANDS COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP} --strip-all -o ${PROJECT_BINARY_DIR}/${folder}/hero.exe
+                         $<TARGET_FILE:hero>)
 elseif(EMSCRIPTEN)
-    set(stage ${PROJECT_BINARY_DIR}/zip-web)
-    configure_file(LICENSE ${stage}/LICENSE.txt COPYONLY)
+    set(folder zip-web/hero-${PROJECT_VERSION}-web)
+    configure_file(LICENSE ${folder}/LICENSE.txt COPYONLY)
     hero_zip(web
         FILES hero.html LICENSE.txt
-        DEPENDS hero ${stage}/LICENSE.txt
-        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero> hero.html)
+        DEPENDS hero ${PROJECT_BINARY_DIR}/${folder}/LICENSE.txt
+        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero>
+                         ${PROJECT_BINARY_DIR}/${folder}/hero.html)
 endif()

@@ -24,6 +24,15 @@ if(HERO_DEBIAN_PACKAGE)
 
     set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/hero)
     install(TARGETS hero RUNTIME DESTINATION games)
+    # Stripped as Debian's own packages are (dh_strip): no symbols or debugging sections, and no
+    # .comment naming the compiler of every object.
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                          --remove-section=.note
+                                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/hero\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+    # The story's texts keep their spelling; lintian is told so.
+    install(FILES packaging/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME hero)
     install(FILES ${PROJECT_BINARY_DIR}/man/hero.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
     install(FILES packaging/debian/copyright DESTINATION ${doc})
     install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${doc})
@@ -42,7 +51,6 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,9 +1,11 @@
 # Settings the project's own targets take by linking, PRIVATE, to these INTERFACE targets:
-#   hero_options        everything every target gets, the three below
+#   hero_options        everything every target gets, the four below
 #   hero_warnings       the compiler's strict warnings, one list per compiler (errors when
 #                       CMAKE_COMPILE_WARNING_AS_ERROR is on)
 #   hero_sanitizers     AddressSanitizer and UndefinedBehaviorSanitizer (HERO_SANITIZE), stopping
 #                       at the first report
+#   hero_hardening      the protections a distribution builds its programs with, one list per
+#                       compiler and platform (Debian's dpkg-buildflags is the model)
 #   hero_build_paths    no path of the machine that built it in what is built, so that builds
 #                       in other folders give the same bytes
 #   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only), for the libraries the fuzz
@@ -52,5 +54,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>)
 endif()
 
+include(cmake/Hardening.cmake)
+
 add_library(hero_options INTERFACE)
-target_link_libraries(hero_options INTERFACE hero_warnings hero_sanitizers hero_build_paths)
+target_link_libraries(hero_options INTERFACE
+    hero_warnings hero_sanitizers hero_hardening hero_build_paths)

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Unzips the Windows zip into a folder of its own and plays every transcript on the hero.exe found
-# there, under Wine in a prefix of its own; also checks the text files end their lines in CRLF.
+# Unzips the Windows zip into a folder of its own and checks what it holds: one folder named like
+# the zip, with hero.exe stripped, at most 1 MiB, importing only DLLs that come with Windows, and
+# marked for ASLR (dynamic base, high-entropy VA) and DEP (NX compatible); text files in CRLF.
+# Then plays every transcript on that hero.exe under Wine, in a prefix of its own.
 # Usage: check-windows-zip.sh path/to/hero-<version>-windows-x86_64.zip path/to/hero_program_tests
 set -eu
 zip=$(realpath "$1")
@@ -8,21 +10,44 @@ program_tests=$(realpath "$2")
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+fail() {
+    echo "$zip: $*" >&2
+    exit 1
+}
 
+folder=$(basename "$zip" .zip)
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && unzip -q "$zip")
-[ "$(ls "$work/unzipped")" = "$(printf 'LICENSE.txt\nREADME.txt\nhero.exe')" ]
+[ "$(ls "$work/unzipped")" = "$folder" ] || fail "does not unpack into the one folder $folder"
+unzipped=$work/unzipped/$folder
+[ "$(ls "$unzipped")" = "$(printf 'LICENSE.txt\nREADME.txt\nhero.exe')" ] ||
+    fail "holds other files than hero.exe, README.txt and LICENSE.txt"
 for text in README.txt LICENSE.txt; do
     # Every line ends in CRLF: none ends without a CR.
-    if grep -qv "$(printf '\r')\$" "$work/unzipped/$text"; then
-        echo "$text has a line that does not end in CRLF" >&2
-        exit 1
+    if grep -qv "$(printf '\r')\$" "$unzipped/$text"; then
+        fail "$text has a line that does not end in CRLF"
     fi
 done
+
+exe=$unzipped/hero.exe
+size=$(stat -c %s "$exe")
+[ "$size" -le 1048576 ] || fail "hero.exe is $size bytes, more than 1 MiB"
+headers=$(x86_64-w64-mingw32-objdump -h "$exe")
+if echo "$headers" | grep -q -E ' \.(debug|zdebug)'; then
+    fail "hero.exe still has debugging sections"
+fi
+pe=$(x86_64-w64-mingw32-objdump -p "$exe")
+echo "$pe" | grep -q -E '^[[:space:]]+symbols stripped$' || fail "hero.exe still has symbols"
+for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+    echo "$pe" | grep -q -E "^[[:space:]]+$flag\$" || fail "hero.exe is not marked $flag"
+done
+imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+[ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
 mkdir "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot --init </dev/null >/dev/null 2>&1
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$work/unzipped/hero.exe" \
+HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" \
     "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
-echo "unzipped, text in CRLF, played every transcript under Wine: $zip"
+echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, imports $imports;" \
+    "text in CRLF; played every transcript under Wine: $zip"
