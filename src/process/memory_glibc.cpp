@@ -1,18 +1,14 @@
 // With glibc's allocator: a word may run to hundreds of megabytes, and the story copies it.
-// Blocks that large are mapped on their own and handed back to the kernel when freed, and are
-// asked to be backed by transparent huge pages: the kernel then maps them 2 MiB at a time instead
-// of 4 KiB, which takes far fewer page faults for the same bytes. Smaller blocks are malloc's as
-// usual.
+// Blocks that large are asked to be backed by transparent huge pages: the kernel then maps them
+// 2 MiB at a time instead of 4 KiB, which takes far fewer page faults for the same bytes. Smaller
+// blocks are malloc's as usual.
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-
-#include "memory.hpp"
 
 // The global allocation functions are where raw memory is handed out, so this file works with
 // malloc, free and addresses as numbers.
@@ -35,16 +31,6 @@ void adviseHugePages(void* block, std::size_t size) {
 }
 
 }  // namespace
-
-namespace hero::process {
-
-void prepareMemory() {
-    // A fixed threshold: without one, malloc raises it after each large free and then keeps
-    // later large blocks in its heap, where freed memory stays with the process.
-    static_cast<void>(mallopt(M_MMAP_THRESHOLD, static_cast<int>(largeBlock)));
-}
-
-}  // namespace hero::process
 
 void* operator new(std::size_t size) {
     for (;;) {

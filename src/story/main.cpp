@@ -6,16 +6,30 @@
 #include "standard_console.hpp"
 #include "story.hpp"
 
+namespace {
+
+int notEnoughMemory() {
+    static_cast<void>(std::fputs("hero: not enough memory to go on\n", stderr));
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
 int main() {
-    hero::process::prepareMemory();
+    // Settings of the whole process, made here, once, before the story starts.
+    if (!hero::process::keepMemoryToReportRunningOut()) {
+        return notEnoughMemory();
+    }
+    hero::prepareProcessForStandardStreams();
+
     try {
         hero::StandardConsole standard;
         hero::tellStory(standard.console());
     } catch (const std::bad_alloc&) {
-        // A word too long to hold, or to copy. What the story wrote so far is on the console
-        // (the console flushed it as it went); stop with a plain message, not an abort.
-        static_cast<void>(std::fputs("hero: not enough memory to go on\n", stderr));
-        return EXIT_FAILURE;
+        // No room for the console's buffers, or a word too long to hold, or to copy. What the
+        // story wrote so far is on the console (the console flushed it as it went); stop with a
+        // plain message, not an abort.
+        return notEnoughMemory();
     }
     return EXIT_SUCCESS;
 }

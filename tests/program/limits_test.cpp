@@ -127,6 +127,39 @@ TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
               storyUpToPause("Ann", "axe", Ending::walkedAway) + pausePrompt + "\n");
 }
 
+// Under any address-space limit at which the program starts at all, it tells the story or
+// stops plainly, never aborting. The limits rise in small steps from where the loader cannot
+// load it to past what a short story takes.
+TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
+    const std::size_t startUp = startUpPlus(0);
+    const std::string story =
+        storyUpToPause("Ann", "axe", Ending::attackGoblin) + pausePrompt + "\n";
+    constexpr std::size_t step = std::size_t{16} << 10;
+    int notStarted = 0;
+    int stopped = 0;
+    int told = 0;
+    for (std::size_t limit = startUp / 2; limit <= startUp + 32 * step; limit += step) {
+        const UniqueFd input = fileWith("Ann axe 1 1 1\n");
+        const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "", patience,
+                                           {.input = input.get()});
+        const std::string at = "under a limit of " + std::to_string(limit) + " bytes";
+        if (run.exitCode == 127 && run.output.empty()) {
+            ++notStarted;  // the loader could not map the program or its libraries
+        } else if (run.exitCode == 0) {
+            ++told;
+            EXPECT_EQ(run.output, story) << at;
+        } else {
+            ++stopped;
+            EXPECT_EQ(run.exitCode, 1) << at << "\n" << run.errors;
+            EXPECT_EQ(run.errors, outOfMemory) << at;
+            EXPECT_TRUE(story.starts_with(run.output)) << at;
+        }
+    }
+    EXPECT_GT(notStarted, 0) << "the limits must start below what the loader needs";
+    EXPECT_GT(stopped, 0) << "some limits must be too tight for the story";
+    EXPECT_GT(told, 0) << "the limits must reach what the story takes";
+}
+
 TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsWithZero) {
     constexpr std::size_t limit = 1024;
     const std::string whole =

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "child_process.hpp"
@@ -56,9 +58,17 @@ public:
     }
 
     // Types a line; the terminal echoes it.
-    void types(std::string_view line) {
-        terminal_.send(std::string(line) + "\n");
-        screen_ += onScreen(std::string(line) + "\n");
+    void types(std::string_view line) { typesAhead({line}); }
+
+    // Types the lines at once, as pasted: the terminal echoes them all as they arrive, before
+    // the program reads the first.
+    void typesAhead(std::initializer_list<std::string_view> lines) {
+        std::string typed;
+        for (const std::string_view line : lines) {
+            typed.append(line).append("\n");
+        }
+        terminal_.send(typed);
+        screen_ += onScreen(typed);
     }
 
 private:
@@ -113,6 +123,68 @@ TEST_P(Terminal, AFailedAnswerStillLeavesThePauseWaitingForEnter) {
     EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
     player.types("");
     EXPECT_EQ(player.terminal().waitForExit(patience), 0);
+}
+
+// The pause's own line: ended by the echo of the player's Enter when that is echoed onto the
+// output after the prompt, and by the program anywhere else.
+class TerminalPause : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ProgramUnderTest::get().isWindows()) {
+            GTEST_SKIP() << "a Windows console is not a POSIX terminal";
+        }
+    }
+
+    const std::string story = storyUpToPause("Bob", "sword", Ending::walkedAway);
+};
+
+TEST_F(TerminalPause, AnEnterTypedBeforeThePromptIsFollowedByALineEnd) {
+    Player player(false);
+    player.sees(namePrompt);
+    player.typesAhead({"Bob sword 2", ""});
+    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
+    // The Enter was echoed before the prompt, so the program ends the prompt's line itself.
+    player.sees(story.substr(namePrompt.size()) + pausePrompt + "\n");
+}
+
+TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
+    ChildProcess terminal(ProgramUnderTest::get().command(),
+                          {.connection = Connection::terminal, .rawTerminal = true});
+    // Raw mode leaves the output untranslated: the screen shows the story's bytes as written,
+    // with the echo of what is typed among them.
+    const auto showsThePrompt = [](const std::string& screen) {
+        return screen.ends_with(pausePrompt);
+    };
+    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
+        << terminal.output();
+    terminal.send("Bob sword 2\r");
+    ASSERT_TRUE(terminal.readUntil(showsThePrompt, patience)) << terminal.output();
+    ASSERT_FALSE(terminal.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(patience), 0) << "a carriage return must end the pause";
+    const std::string screen = terminal.output();
+    const std::string afterPrompt = screen.substr(screen.rfind(pausePrompt) + pausePrompt.size());
+    // The echo of a carriage return does not end a line; the program's line break does.
+    EXPECT_TRUE(afterPrompt.ends_with('\n')) << screen;
+    EXPECT_EQ(std::count(afterPrompt.begin(), afterPrompt.end(), '\n'), 1) << screen;
+}
+
+TEST_F(TerminalPause, WithTheOutputElsewhereTheProgramEndsTheLineItself) {
+    ChildProcess hero(ProgramUnderTest::get().command(),
+                      {.connection = Connection::terminal, .outputToPipe = true});
+    ASSERT_TRUE(hero.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
+        << hero.output();
+    hero.send("Bob sword 2\n");
+    ASSERT_TRUE(
+        hero.readUntil([&](const std::string& s) { return s == story + pausePrompt; }, patience))
+        << hero.output();
+    ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+
+    // The terminal echoes this Enter on its own screen, not into the output.
+    hero.send("\n");
+    EXPECT_EQ(hero.waitForExit(patience), 0);
+    EXPECT_EQ(hero.output(), story + pausePrompt + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, Terminal, ::testing::Values(false, true),

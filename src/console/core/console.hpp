@@ -9,18 +9,19 @@
 
 namespace hero {
 
+// How many bytes of input a read would take now without waiting (0 when that is unknown).
+using InputAhead = std::function<std::size_t()>;
+
 // The only way the story reaches the player: five operations over one input and one output
 // stream. The program runs them over the process's standard streams; tests run them over
 // in-memory streams with a pause of their own.
 class Console {
 public:
     using Pause = std::function<void()>;
-    // How many bytes of input a read would take now without waiting (0 when that is unknown):
-    // a word that long gets its room at once instead of growing into it.
-    using InputAhead = std::function<std::size_t()>;
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
-    // of the read operations; the input stream is set to let it.
+    // of the read operations; the input stream is set to let it. With the input ahead known, a
+    // word that long gets its room at once instead of growing into it.
     Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead = {});
 
     // Writes the bytes exactly as given; no line break is added.

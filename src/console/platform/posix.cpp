@@ -4,14 +4,13 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <ostream>
 
 #include "platform.hpp"
-#include "process_streams.hpp"
 
 namespace hero::platform {
 namespace {
@@ -87,13 +86,22 @@ bool writeOutput(std::span<const char> bytes) {
     return true;
 }
 
-void pause(InputBuffer& input, std::ostream& output) {
-    output << pausePrompt << std::flush;
-    const bool gotLineBreak = input.awaitNextLine();
-    // A terminal echoes the player's Enter; anywhere else the line is ended here.
-    if (!(gotLineBreak && ::isatty(STDIN_FILENO) == 1)) {
-        output << '\n' << std::flush;
+bool hasPauseCommand() { return false; }
+
+void runPauseCommand() {}
+
+bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+bool inputEchoesOnOutput() {
+    termios settings{};
+    if (::tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHO) == 0) {
+        return false;
     }
+    // The echo lands on the terminal, which is the output only when both are that one device.
+    struct stat input {};
+    struct stat output {};
+    return ::fstat(STDIN_FILENO, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+           S_ISCHR(output.st_mode) && input.st_rdev == output.st_rdev;
 }
 
 }  // namespace hero::platform

@@ -5,11 +5,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 #include "platform.hpp"
-#include "process_streams.hpp"
 
 namespace {
 
@@ -63,10 +61,13 @@ bool writeOutput(std::span<const char> bytes) {
     return true;
 }
 
-void pause(InputBuffer& input, std::ostream& output) {
-    output << pausePrompt << std::flush;
-    // The page echoes the player's Enter with its line break, as a terminal does.
-    static_cast<void>(input.awaitNextLine());
-}
+bool hasPauseCommand() { return false; }
+
+void runPauseCommand() {}
+
+bool inputIsTerminal() { return false; }
+
+// The page echoes each line the player enters, with its line break, where the story stands.
+bool inputEchoesOnOutput() { return true; }
 
 }  // namespace hero::platform

@@ -33,6 +33,11 @@ std::size_t inputReady() {
     return 0;  // unknown: long words grow as they are read
 }
 
+// The interpreter's PAUSE reads and echoes for itself; the console asks nothing of these.
+bool inputIsTerminal() { return false; }
+
+bool inputEchoesOnOutput() { return false; }
+
 bool writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
         const int written = ::_write(
@@ -45,7 +50,9 @@ bool writeOutput(std::span<const char> bytes) {
     return true;
 }
 
-void pause(InputBuffer& /*input*/, std::ostream& /*output*/) {
+bool hasPauseCommand() { return true; }
+
+void runPauseCommand() {
     // The interpreter writes to the same console and reads its own handle. Whatever C stdio
     // still holds goes first, or its text could overtake the story's when the output is a pipe.
     static_cast<void>(std::fflush(nullptr));

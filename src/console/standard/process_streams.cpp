@@ -9,7 +9,7 @@
 
 namespace hero {
 
-InputBuffer::InputBuffer(ReadSome read, std::size_t size, ReadyCount ready)
+InputBuffer::InputBuffer(ReadSome read, std::size_t size, InputAhead ready)
     : read_(std::move(read)), ready_(std::move(ready)), buffer_(size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
@@ -29,27 +29,31 @@ InputBuffer::int_type InputBuffer::underflow() {
     return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);
 }
 
-bool InputBuffer::skipLine() {
+std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t& consumed) {
     for (;;) {
-        char* const lineBreak = std::find(gptr(), egptr(), '\n');
-        if (lineBreak != egptr()) {
-            setg(eback(), lineBreak + 1, egptr());
-            return true;
+        char* const end = std::find_first_of(gptr(), egptr(), lineEnds.begin(), lineEnds.end());
+        if (end != egptr()) {
+            consumed += static_cast<std::size_t>(end + 1 - gptr());
+            setg(eback(), end + 1, egptr());
+            return *end;
         }
+        consumed += static_cast<std::size_t>(egptr() - gptr());
         setg(eback(), egptr(), egptr());
         if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
-            return false;
+            return std::nullopt;
         }
     }
 }
 
-bool InputBuffer::awaitNextLine() {
+LineEnd InputBuffer::awaitNextLine(std::string_view lineEnds) {
+    LineEnd end;
     // When the last read found the end of the input, its line is over already; reading again
     // waits for a new line where the input can go on after its end (a terminal after Ctrl-D).
-    if (!endReached_ && !skipLine()) {
-        return false;
+    if (!endReached_ && !skipLine(lineEnds, end.consumed)) {
+        return end;
     }
-    return skipLine();
+    end.byte = skipLine(lineEnds, end.consumed);
+    return end;
 }
 
 OutputBuffer::OutputBuffer(WriteAll write, std::size_t size)

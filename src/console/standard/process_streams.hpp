@@ -1,23 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <streambuf>
+#include <string_view>
+
+#include "platform_calls.hpp"
 
 namespace hero {
-
-// Reads the bytes that have arrived, at least one: waits while none has. Returns 0 at the end of
-// the input, and on an error that waiting cannot cure.
-using ReadSome = std::function<std::size_t(std::span<char> into)>;
-
-// How many bytes a read would take now without waiting; 0 when that is unknown.
-using ReadyCount = std::function<std::size_t()>;
-
-// Writes all the bytes, waiting for room as needed. Returns false when that failed; how much of
-// them got out is then unknown, and none is written again.
-using WriteAll = std::function<bool(std::span<const char> bytes)>;
 
 // A buffer's bytes, left as they are when made: a megabyte need not be zeroed at every start.
 class Bytes {
@@ -34,30 +26,38 @@ private:
     std::size_t size_;
 };
 
+// How a wait for a line ended: the byte that ended the line, none when the input ended first;
+// and how many bytes of input the wait took in all, that one included.
+struct LineEnd {
+    std::optional<char> byte;
+    std::size_t consumed = 0;
+};
+
 // The story's input: a buffer of its own over a reading function. Reads fill the buffer with
 // what has arrived; a long word is read a buffer at a time.
 class InputBuffer : public std::streambuf {
 public:
-    InputBuffer(ReadSome read, std::size_t size, ReadyCount ready = {});
+    InputBuffer(ReadSome read, std::size_t size, InputAhead ready = {});
 
     // How much input can be read now without waiting: what the buffer holds and what is ready
     // behind it.
     [[nodiscard]] std::size_t ahead() const;
 
     // The wait at a pause: skips the rest of the line on which the last read stopped, then
-    // consumes input up to the next line break or the end of input, taking what was read ahead
-    // first. Returns whether a line break, not the end of input, ended the wait.
-    bool awaitNextLine();
+    // consumes input up to the end of the next line or of the input, taking what was read ahead
+    // first. Any of `lineEnds` ends a line.
+    LineEnd awaitNextLine(std::string_view lineEnds);
 
 protected:
     int_type underflow() override;
 
 private:
-    // Consumes input up to and including the next line break; false when the input ends first.
-    bool skipLine();
+    // Consumes input up to and including the next line end, counting what it takes; false when
+    // the input ends first.
+    std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
 
     ReadSome read_;
-    ReadyCount ready_;
+    InputAhead ready_;
     Bytes buffer_;
     bool endReached_ = false;  // the last refill found the end of the input
 };

@@ -3,15 +3,22 @@
 #include <memory>
 
 #include "console.hpp"
+#include "platform_calls.hpp"
 
 namespace hero {
 
-// The console over the process's standard input and output, with the platform's pause. Its
-// streams read and write the platform's standard streams through buffers of their own, which
-// it gives back, with the output flushed, when it goes. Make one, at start, for the whole run.
+// The console over the process's standard input and output. Its streams read and write through
+// buffers of its own, which it gives back, with the output flushed, when it goes. Where the
+// platform has no pause command of its own, it pauses by itself: it writes a prompt, skips
+// the rest of the line the last answer was on and waits for the next line, then ends the
+// prompt's line unless the player's Enter was echoed onto the output after the prompt.
+// Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
+    // Over the platform's standard streams.
     StandardConsole();
+    // Over the given calls in place of the platform's.
+    explicit StandardConsole(PlatformCalls calls);
     ~StandardConsole();
     StandardConsole(const StandardConsole&) = delete;
     StandardConsole& operator=(const StandardConsole&) = delete;
@@ -24,5 +31,10 @@ private:
     struct Streams;
     std::unique_ptr<Streams> streams_;
 };
+
+// Readies the process for the standard console: a write to a reader that went away, or past the
+// file-size limit, fails instead of ending the process. A setting of the whole process: made
+// once, at start, before the console.
+void prepareProcessForStandardStreams();
 
 }  // namespace hero

@@ -211,12 +211,12 @@ struct AheadCase {
 
 void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.label; }
 
-class InputAhead : public ::testing::TestWithParam<AheadCase> {};
+class RoomForWords : public ::testing::TestWithParam<AheadCase> {};
 
 // Told how much input is ahead, the console makes room for a long word at once rather than
 // letting it grow into room up to twice its size; room made for a short word goes back. (Room
 // that cannot be had is left to the program's tests under a memory limit.)
-TEST_P(InputAhead, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
+TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
     const AheadCase& c = GetParam();
     const std::string word(c.wordSize, 'w');
     InputInPieces pieces(" " + word + " rest");
@@ -233,7 +233,7 @@ TEST_P(InputAhead, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
 
 constexpr std::size_t mib = std::size_t{1} << 20;
 
-INSTANTIATE_TEST_SUITE_P(Cases, InputAhead,
+INSTANTIATE_TEST_SUITE_P(InputAhead, RoomForWords,
                          ::testing::Values(AheadCase{"long_word_all_ahead", 3 * mib, 3 * mib + 6,
                                                      3 * mib + 64},
                                            AheadCase{"short_word_much_ahead", 3, 64 * mib, mib}),

@@ -63,10 +63,10 @@ TEST_P(PauseRule, SkipsTheRestOfTheLineThenTakesTheNextWhateverTheTiming) {
     input >> name >> weapon >> answer;
     ASSERT_FALSE(script.waited) << "the story's own reads had their input";
 
-    const bool lineBreak = buffer.awaitNextLine();
+    const LineEnd end = buffer.awaitNextLine("\n");
 
     EXPECT_EQ(script.waited, c.ends == PauseEnds::waitsForPlayer);
-    EXPECT_EQ(lineBreak, c.ends == PauseEnds::atLineBreak);
+    EXPECT_EQ(end.byte.has_value(), c.ends == PauseEnds::atLineBreak);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,18 @@ Pipe makePipe() {
 }
 
 void setNonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// The terminal on `fd` in raw mode as `stty raw` sets it, echo left as it was.
+void makeRaw(int fd) {
+    termios settings{};
+    ::tcgetattr(fd, &settings);
+    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | ISTRIP);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &settings);
+}
 
 // The command's words as exec wants them, ended by a null pointer.
 std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
@@ -187,6 +200,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         // Everything the child needs is made before the fork.
         std::vector<char*> argv = argumentsOf(command);
         const bool nonblocking = options.nonblockingInput || options.nonblockingOutput;
+        Pipe out = options.outputToPipe ? makePipe() : Pipe{};
         int controller = -1;
         pid_ = ::forkpty(&controller, nullptr, nullptr, nullptr);
         if (pid_ < 0) {
@@ -197,13 +211,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
             if (nonblocking) {
                 setNonblocking(STDIN_FILENO);
             }
+            if (options.rawTerminal) {
+                makeRaw(STDIN_FILENO);
+            }
+            if (options.outputToPipe) {
+                ::dup2(out.write.get(), STDOUT_FILENO);
+            }
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         ::fcntl(controller, F_SETFD, FD_CLOEXEC);
-        // Two descriptors for the one terminal, so that closing the input side keeps reading.
         toChild_ = controller;
-        fromChild_ = ::fcntl(controller, F_DUPFD_CLOEXEC, 0);
+        if (options.outputToPipe) {
+            fromChild_ = out.read.release();
+        } else {
+            // Two descriptors for the one terminal, so that closing the input side keeps reading.
+            fromChild_ = ::fcntl(controller, F_DUPFD_CLOEXEC, 0);
+        }
     } else {
         Pipe in = makePipe();
         Pipe out = makePipe();

@@ -37,6 +37,12 @@ struct ChildOptions {
     // With pipes: a descriptor (a file, say) to be the program's standard input instead of a
     // pipe from the test, which then sends nothing.
     int input = -1;
+    // With a terminal: raw mode, as `stty raw` leaves it: each byte as typed, Enter as a
+    // carriage return, no signals, output untranslated; echo stays on.
+    bool rawTerminal = false;
+    // With a terminal: the program's output goes to a pipe the test reads, and the terminal is
+    // its input (and what it echoes there is not read).
+    bool outputToPipe = false;
 };
 
 // What a finished run left behind.
