@@ -4,10 +4,16 @@
 
 include(cmake/SourceDate.cmake)
 
-# hero_zip(<kind> FILES <staged names> ...): zips the files staged in zip-<kind>/<folder>/ of
-# the build folder, in the order given, as <folder>.zip beside it, <folder> being
-# hero-<version>-<kind>. DEPENDS names what the staging needs; COMMANDS runs first, in the
-# staging folder, to stage what is not there yet.
+# hero_zip_folder(<kind> <variable>): sets <variable> to the folder in which the files of
+# hero-<version>-<kind>.zip are staged, zip-<kind>/hero-<version>-<kind>/ in the build folder.
+function(hero_zip_folder kind variable)
+    set(${variable} ${PROJECT_BINARY_DIR}/zip-${kind}/hero-${PROJECT_VERSION}-${kind} PARENT_SCOPE)
+endfunction()
+
+# hero_zip(<kind> FILES <staged names> ...): zips the files staged in hero_zip_folder(<kind>), in
+# the order given, as hero-<version>-<kind>.zip in the build folder, each under that folder's
+# name. DEPENDS names what the staging needs; COMMANDS runs first, to stage what is not there
+# yet.
 # zip -X keeps only what a zip must hold of a file (no owners, no access or change times), -D
 # leaves the folder's own entry out (unzip makes it from the paths), and the times are written
 # in the zone TZ names, so UTC.
@@ -15,12 +21,12 @@ function(hero_zip kind)
     cmake_parse_arguments(PARSE_ARGV 1 zip "" "" "FILES;DEPENDS;COMMANDS")
     find_program(HERO_ZIP zip REQUIRED)
     find_program(HERO_TOUCH touch REQUIRED)
-    set(folder hero-${PROJECT_VERSION}-${kind})
-    set(stage ${PROJECT_BINARY_DIR}/zip-${kind})
+    hero_zip_folder(${kind} staged)
+    cmake_path(GET staged PARENT_PATH stage)
+    cmake_path(GET staged FILENAME folder)
     set(archive ${PROJECT_BINARY_DIR}/${folder}.zip)
     list(TRANSFORM zip_FILES PREPEND ${folder}/ OUTPUT_VARIABLE entries)
     add_custom_command(OUTPUT ${archive}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         ${zip_COMMANDS}
         COMMAND ${HERO_TOUCH} -d @${HERO_SOURCE_DATE_EPOCH} ${entries}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
@@ -35,21 +41,19 @@ if(WIN32)
     # Text files in a Windows zip end their lines with CRLF. The program goes in stripped of its
     # symbols and debugging sections, which only a debugger of this build needs. strip stamps a
     # PE header with the time unless SOURCE_DATE_EPOCH says otherwise: 0, no time, as linked.
-    set(folder zip-windows-x86_64/hero-${PROJECT_VERSION}-windows-x86_64)
+    hero_zip_folder(windows-x86_64 folder)
     configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(LICENSE ${folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     hero_zip(windows-x86_64
         FILES hero.exe README.txt LICENSE.txt
-        DEPENDS hero ${PROJECT_BINARY_DIR}/${folder}/README.txt
-                ${PROJECT_BINARY_DIR}/${folder}/LICENSE.txt
-        COMMANDS COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP} --strip-all -o ${PROJECT_BINARY_DIR}/${folder}/hero.exe
-                         $<TARGET_FILE:hero>)
+        DEPENDS hero ${folder}/README.txt ${folder}/LICENSE.txt
+        COMMANDS COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                         ${CMAKE_STRIP} --strip-all -o ${folder}/hero.exe $<TARGET_FILE:hero>)
 elseif(EMSCRIPTEN)
-    set(folder zip-web/hero-${PROJECT_VERSION}-web)
+    hero_zip_folder(web folder)
     configure_file(LICENSE ${folder}/LICENSE.txt COPYONLY)
     hero_zip(web
         FILES hero.html LICENSE.txt
-        DEPENDS hero ${PROJECT_BINARY_DIR}/${folder}/LICENSE.txt
-        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero>
-                         ${PROJECT_BINARY_DIR}/${folder}/hero.html)
+        DEPENDS hero ${folder}/LICENSE.txt
+        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero> ${folder}/hero.html)
 endif()

@@ -76,8 +76,8 @@ private:
     std::string screen_;
 };
 
-// Parameter: whether the terminal is left non-blocking.
-class Terminal : public ::testing::TestWithParam<bool> {
+// Tests of the program at a POSIX terminal, which a Windows console is not.
+class AtATerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         if (ProgramUnderTest::get().isWindows()) {
@@ -85,6 +85,9 @@ protected:
         }
     }
 };
+
+// Parameter: whether the terminal is left non-blocking.
+class Terminal : public AtATerminal, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Terminal, PromptsShowBeforeEachWaitAndThePauseWaitsForEnter) {
     Player player(GetParam());
@@ -127,14 +130,8 @@ TEST_P(Terminal, AFailedAnswerStillLeavesThePauseWaitingForEnter) {
 
 // The pause's own line: ended by the echo of the player's Enter when that is echoed onto the
 // output after the prompt, and by the program anywhere else.
-class TerminalPause : public ::testing::Test {
+class TerminalPause : public AtATerminal {
 protected:
-    void SetUp() override {
-        if (ProgramUnderTest::get().isWindows()) {
-            GTEST_SKIP() << "a Windows console is not a POSIX terminal";
-        }
-    }
-
     const std::string story = storyUpToPause("Bob", "sword", Ending::walkedAway);
 };
 

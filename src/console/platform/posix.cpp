@@ -1,5 +1,6 @@
 // POSIX: the standard streams are descriptors 0 and 1, of any kind: terminals, pipes, files,
-// sockets, blocking or not. There is no PAUSE command, so the pause is carried out here.
+// sockets, blocking or not. There is no PAUSE command: the console pauses by itself, asking here
+// only whether the input is a terminal and whether it echoes onto the output.
 
 #include <poll.h>
 #include <sys/ioctl.h>

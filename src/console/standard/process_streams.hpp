@@ -52,8 +52,8 @@ protected:
     int_type underflow() override;
 
 private:
-    // Consumes input up to and including the next line end, counting what it takes; false when
-    // the input ends first.
+    // Consumes input up to and including the next line end, adding what it takes to `consumed`;
+    // returns the byte that ended the line, none when the input ends first.
     std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
 
     ReadSome read_;

@@ -9,40 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "scripted_input.hpp"
+
 namespace hero {
 namespace {
 
-// Standard input as a script: each read hands over the next piece as it arrived ("" is the end
-// of the input, which a pipe reports to every read after it, and a terminal once for each
-// Ctrl-D). Once the script is over, a read would wait for the player; the fake notes that and
-// reports the end instead, so that a test can tell waiting from ending.
-struct ScriptedInput {
-    explicit ScriptedInput(std::deque<std::string> script) : pieces(std::move(script)) {}
-
-    std::size_t read(std::span<char> into) {
-        if (pieces.empty()) {
-            waited = true;
-            return 0;
-        }
-        std::string& piece = pieces.front();
-        const std::size_t count = std::min(piece.size(), into.size());
-        piece.copy(into.data(), count);
-        piece.erase(0, count);
-        if (count == 0 || piece.empty()) {
-            pieces.pop_front();
-        }
-        return count;
-    }
-
-    std::deque<std::string> pieces;
-    bool waited = false;
-};
+using testing::Piece;
+using testing::ScriptedInput;
 
 enum class PauseEnds { atLineBreak, atEndOfInput, waitsForPlayer };
 
 struct PauseCase {
     const char* label;
-    std::deque<std::string> pieces;
+    std::deque<Piece> pieces;
     PauseEnds ends;
 };
 
@@ -61,11 +40,11 @@ TEST_P(PauseRule, SkipsTheRestOfTheLineThenTakesTheNextWhateverTheTiming) {
     std::string weapon;
     std::int32_t answer = 0;
     input >> name >> weapon >> answer;
-    ASSERT_FALSE(script.waited) << "the story's own reads had their input";
+    ASSERT_FALSE(script.waited()) << "the story's own reads had their input";
 
     const LineEnd end = buffer.awaitNextLine("\n");
 
-    EXPECT_EQ(script.waited, c.ends == PauseEnds::waitsForPlayer);
+    EXPECT_EQ(script.waited(), c.ends == PauseEnds::waitsForPlayer);
     EXPECT_EQ(end.byte.has_value(), c.ends == PauseEnds::atLineBreak);
 }
 
@@ -103,7 +82,7 @@ TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
     input >> word >> next;
     EXPECT_EQ(word, "abcdefghijklmnop");
     EXPECT_EQ(next, "qr");
-    EXPECT_FALSE(script.waited);
+    EXPECT_FALSE(script.waited());
 }
 
 // Standard output as a log of the writes it was handed; writes from `failFrom` on fail.

@@ -7,69 +7,47 @@
 #include <string>
 
 #include "expected_story.hpp"
+#include "scripted_input.hpp"
 
 namespace hero {
 namespace {
 
 using testing::pausePrompt;
 
-// What the player typed, a piece at a time.
-struct Typed {
-    std::string bytes;
-    bool beforePrompt;  // arrived, and was echoed, before the pause's prompt was written
-};
+using testing::Piece;
+using testing::ScriptedInput;
 
-// The platform's calls over a script of typing: each read takes the next piece; once the script
-// is over, a read would wait for the player, which the fake notes as it reports the end.
+// The platform's calls over a script of the player's typing; pieces that arrived early arrived,
+// and were echoed, before the pause's prompt was written. What the console writes is kept.
 class FakePlatform {
 public:
-    FakePlatform(std::deque<Typed> typing, bool terminal, bool echoesOnOutput)
-        : typing_(std::move(typing)), terminal_(terminal), echoesOnOutput_(echoesOnOutput) {}
+    FakePlatform(std::deque<Piece> typing, bool terminal, bool echoesOnOutput)
+        : input(std::move(typing)), terminal_(terminal), echoesOnOutput_(echoesOnOutput) {}
 
     PlatformCalls calls() {
-        return {.readInput = [this](std::span<char> into) { return read(into); },
+        return {.readInput = [this](std::span<char> into) { return input.read(into); },
                 .writeOutput =
                     [this](std::span<const char> bytes) {
                         output.append(bytes.begin(), bytes.end());
                         return true;
                     },
-                .inputReady = [this] { return arrived(); },
+                .inputReady = [this] { return input.arrived(); },
                 .pauseCommand = {},
                 .inputIsTerminal = [this] { return terminal_; },
                 .inputEchoesOnOutput = [this] { return echoesOnOutput_; }};
     }
 
+    ScriptedInput input;
     std::string output;
-    bool waited = false;
 
 private:
-    std::size_t read(std::span<char> into) {
-        if (typing_.empty()) {
-            waited = true;
-            return 0;
-        }
-        const std::size_t count = std::min(typing_.front().bytes.size(), into.size());
-        typing_.front().bytes.copy(into.data(), count);
-        typing_.pop_front();
-        return count;
-    }
-
-    std::size_t arrived() const {
-        std::size_t bytes = 0;
-        for (const Typed& piece : typing_) {
-            bytes += piece.beforePrompt ? piece.bytes.size() : 0;
-        }
-        return bytes;
-    }
-
-    std::deque<Typed> typing_;
     bool terminal_;
     bool echoesOnOutput_;
 };
 
 struct PromptLineCase {
     const char* label;
-    std::deque<Typed> typing;
+    std::deque<Piece> typing;
     bool terminal;
     bool echoesOnOutput;
     bool programEndsTheLine;  // else the echo of the player's Enter does
@@ -100,7 +78,7 @@ TEST_P(PromptLine, EndsThePromptsLineUnlessTheEchoOfEnterDidAfterIt) {
         console.pause();
     }
     EXPECT_EQ(platform.output, "The end." + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
-    EXPECT_EQ(platform.waited, c.inputEnds);
+    EXPECT_EQ(platform.input.waited(), c.inputEnds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
