@@ -56,11 +56,30 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links against become the package's dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package is for the machine the compiler builds for, as Debian names it (amd64, arm64,
+# armhf...): dpkg-shlibdeps looks for that architecture's libraries (DEB_HOST_ARCH), which a
+# cross build needs installed beside the machine's own (Debian's multiarch).
+set(deb_arch "")
+if(HERO_DEBIAN_PACKAGE)
+    execute_process(
+        COMMAND dpkg-architecture --host-type ${CMAKE_LIBRARY_ARCHITECTURE} --query DEB_HOST_ARCH
+        OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+        COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+    if(CMAKE_CROSSCOMPILING AND NOT EXISTS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libstdc++.so.6)
+        message(FATAL_ERROR "The ${deb_arch} package's dependencies are read from Debian's "
+                            "${deb_arch} libraries: sudo dpkg --add-architecture ${deb_arch} && "
+                            "sudo apt update && sudo apt install libstdc++6:${deb_arch}")
+    endif()
+endif()
 # cpack stamps every entry with SOURCE_DATE_EPOCH: the source's time, unless the caller sets it.
 include(cmake/SourceDate.cmake)
-file(WRITE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake
+file(WRITE ${PROJECT_BINARY_DIR}/CPackEnvironment.cmake
      "if(\"$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")\n"
      "    set(ENV{SOURCE_DATE_EPOCH} ${HERO_SOURCE_DATE_EPOCH})\n"
      "endif()\n")
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
+if(deb_arch)
+    file(APPEND ${PROJECT_BINARY_DIR}/CPackEnvironment.cmake "set(ENV{DEB_HOST_ARCH} ${deb_arch})\n")
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackEnvironment.cmake)
 include(CPack)

@@ -8,8 +8,7 @@ set -eu
 zip=$(realpath "$1")
 program_tests=$(realpath "$2")
 work=$(mktemp -d)
-export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
     echo "$zip: $*" >&2
     exit 1
@@ -44,10 +43,7 @@ done
 imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
-mkdir "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot --init </dev/null >/dev/null 2>&1
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" \
-    "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
+HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" "$(dirname "$0")/wine-session.sh" \
+    "$work/wine-prefix" "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
 echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, imports $imports;" \
     "text in CRLF; played every transcript under Wine: $zip"

@@ -1,21 +1,21 @@
 #!/bin/sh
-# Starts or stops the Wine session the Windows tests run in: one prefix (WINEPREFIX, inside the
-# build tree) and one wineserver kept alive across all cases, so each case starts Wine only once.
-# Everything Wine starts in the background is cut off from the caller's output, or the test
-# runner would wait for it.
+# Runs a command (a test program that starts hero.exe under wine) inside a Wine session of its
+# own: the prefix given, created on first use, and one wineserver kept alive for the whole
+# command, so each run of hero.exe starts Wine only once. The session ends with the command,
+# however it ends. Everything Wine starts in the background is cut off from the caller's output,
+# or whoever reads it would wait for it.
+# Usage: wine-session.sh path/to/wine-prefix command [argument...]
 set -eu
-case "${1:-}" in
-    start)
-        mkdir -p "$WINEPREFIX"
-        wineserver -p </dev/null >/dev/null 2>&1
-        # Creates the prefix on first use and starts Wine's own services before any case runs.
-        wineboot --init </dev/null >/dev/null 2>&1
-        ;;
-    stop)
-        wineserver -k </dev/null >/dev/null 2>&1 || true
-        ;;
-    *)
-        echo "usage: $0 start|stop" >&2
-        exit 2
-        ;;
-esac
+[ $# -ge 2 ] || {
+    echo "usage: $0 path/to/wine-prefix command [argument...]" >&2
+    exit 2
+}
+WINEPREFIX=$(realpath -m "$1")
+shift
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+wineserver -p </dev/null >/dev/null 2>&1
+# Wine's own services start here, before the command's first case runs.
+wineboot --init </dev/null >/dev/null 2>&1
+"$@"

@@ -65,5 +65,54 @@ INSTANTIATE_TEST_SUITE_P(Streams, Nonblocking,
                                                           longerThanAPipe}),
                          [](const auto& run) { return std::string(run.param.label); });
 
+// A story waiting on descriptors left non-blocking sleeps while it waits, for its player or for
+// room in a pipe nobody is reading: it takes next to no processor time, however long the wait.
+struct WaitCase {
+    const char* label;
+    bool forRoom;  // else for input
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.label; }
+
+class NonblockingWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(NonblockingWait, TakesNoProcessorTime) {
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    if (program.isWindows()) {
+        GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
+    }
+    const bool forRoom = GetParam().forRoom;
+    // Four times this name, in the opening, is more than any pipe holds.
+    const UniqueFd input = fileWith(std::string(std::size_t{4} << 20, 'n') + " axe 2\n");
+    ChildProcess hero(
+        program.command(),
+        {.nonblockingInput = true, .nonblockingOutput = true, .input = forRoom ? input.get() : -1});
+    if (forRoom) {
+        // Full to within a page: a write larger than the room left goes in part, then waits.
+        constexpr std::size_t page = 4096;
+        const auto pipeFull = [&] {
+            return hero.unreadOutput() + page >= hero.outputPipeCapacity();
+        };
+        for (int looked = 0; !pipeFull() && looked < 100; ++looked) {
+            ASSERT_TRUE(hero.leaveAlone(patience / 100)) << "the program must wait for room";
+        }
+        ASSERT_TRUE(pipeFull()) << "the program must fill the pipe";
+    } else {
+        ASSERT_TRUE(
+            hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
+            << hero.output();
+    }
+    const milliseconds before = hero.cpuTime();
+    ASSERT_TRUE(hero.leaveAlone(milliseconds(1000))) << "the program must still be waiting";
+    const milliseconds taken = hero.cpuTime() - before;
+    EXPECT_LT(taken, milliseconds(100))
+        << "a second of waiting took " << taken.count() << " ms of CPU";
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, NonblockingWait,
+                         ::testing::Values(WaitCase{"for_input", false},
+                                           WaitCase{"for_room", true}),
+                         [](const auto& run) { return std::string(run.param.label); });
+
 }  // namespace
 }  // namespace hero::testing

@@ -1,4 +1,4 @@
-// Prints, as JSON, what the web page must show for every transcript case a player can type
+// Prints, as JSON, what the web page must show for each transcript case a player can type
 // (no NUL or carriage return, and no end of input needed: a page never ends its input). Each
 // case is played two ways: a line at a time, each line typed once the page has shown the story
 // up to the read that waits for it; and the whole input typed ahead on one line. For each line
@@ -208,10 +208,16 @@ std::string json(const Play& play) {
 
 }  // namespace
 
-int main() {
+// With no argument, lists the cases a page can play, one label a line; with labels, prints those
+// cases as a JSON array.
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> wanted(argv + 1, argv + argc);
     std::string cases;
     for (const auto& c : hero::testing::transcriptCases()) {
         if (!typable(c.input)) {
+            continue;
+        }
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.label) == wanted.end()) {
             continue;
         }
         std::string oneLine = c.input.substr(0, c.input.size() - 1);
@@ -221,10 +227,16 @@ int main() {
         if (!stepByStep || !typedAhead) {
             continue;
         }
+        if (wanted.empty()) {
+            std::printf("%s\n", c.label);
+            continue;
+        }
         cases += std::string(cases.empty() ? "" : ",\n") + "{\"label\": " + json(c.label) +
                  ", \"stepByStep\": " + json(*stepByStep) +
                  ", \"typedAhead\": " + json(*typedAhead) + "}";
     }
-    std::printf("[%s]\n", cases.c_str());
+    if (!wanted.empty()) {
+        std::printf("[%s]\n", cases.c_str());
+    }
     return 0;
 }

@@ -1,11 +1,16 @@
 // The story's web page in headless Chromium, played as a player would: every typable transcript
 // case a line at a time and typed ahead on one line, compared exactly with the expected story and
 // its echoes; the pause waiting; playing again; UTF-8 across writes; nothing fetched from
-// elsewhere. Run by CTest from the web workflow, with these in the environment:
-//   HERO_WEB_PAGE       the built hero.html
-//   HERO_WEB_EXPECTED   the program that prints the expected page for each case (run by node)
-//   HERO_CHROMIUM       the browser
-//   HERO_WEB_SHOTS      a folder for screenshots of an ended story
+// elsewhere. The tests come in groups, each a CTest entry of its own: one for each transcript
+// case (named by its label) and the named groups below. `node page.test.js --list-groups` lists
+// them; CTest runs one group with `node --test page.test.js`, with these in the environment:
+//   HERO_WEB_GROUP         the group to run
+//   HERO_WEB_PAGE          the built hero.html
+//   HERO_WEB_EXPECTED      the program that prints the expected page for the cases it is given
+//                          (run by node), or lists them all when given none
+//   HERO_CHROMIUM          the browser
+//   HERO_WEB_SHOTS         a folder for screenshots of an ended story
+//   HERO_TEST_TIME_SCALE   how many times longer than on a quiet machine to wait (default 1)
 "use strict";
 
 const { describe, test, before, after } = require("node:test");
@@ -15,22 +20,37 @@ const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 
-const pageUrl = pathToFileURL(process.env.HERO_WEB_PAGE).href;
-const cases = JSON.parse(execFileSync(process.execPath, [process.env.HERO_WEB_EXPECTED],
-                                      { encoding: "utf8", maxBuffer: 1 << 30 }));
-const patience = 20000;
-const stillWaiting = 300;
+// The expected page of the cases named, or the labels of all cases when none is named.
+function expected(...labels) {
+  const printed = execFileSync(process.execPath, [process.env.HERO_WEB_EXPECTED, ...labels],
+                               { encoding: "utf8", maxBuffer: 1 << 30 });
+  return labels.length === 0 ? printed.split("\n").filter((label) => label !== "")
+                             : JSON.parse(printed);
+}
 
+// The groups other than the transcript cases, each a function that declares its tests.
+const namedGroups = {};
+const listing = process.argv.includes("--list-groups");
+
+const scale = Number(process.env.HERO_TEST_TIME_SCALE ?? "1");
+const patience = 20000 * scale;
+const stillWaiting = 300 * scale;
+
+const pageUrl = listing ? "" : pathToFileURL(process.env.HERO_WEB_PAGE).href;
+
+// One browser for the group's tests.
 let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.HERO_CHROMIUM,
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+function useBrowser() {
+  before(async () => {
+    browser = await puppeteer.launch({
+      executablePath: process.env.HERO_CHROMIUM,
+      headless: true,
+      args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    });
   });
-});
-after(() => browser.close());
+  after(() => browser.close());
+}
 
 // A fresh page with the story started, noting anything that goes wrong in it: a script error,
 // an error on the console, or a request for anything but the page itself.
@@ -94,11 +114,12 @@ async function play(page, run) {
   assert.equal(await transcriptOf(page), run.transcript);
 }
 
-// Each case in a page of its own; a few pages at once, as most of the time goes in waiting.
-describe("every transcript a player can type", { concurrency: 4 }, () => {
-  for (const c of cases) {
+// One case in a page of its own for each way of typing it, both at once, as most of the time
+// goes in waiting.
+function transcriptGroup(c) {
+  describe(c.label, { concurrency: 2 }, () => {
     for (const way of ["stepByStep", "typedAhead"]) {
-      test(`${c.label}, ${way === "stepByStep" ? "a line at a time" : "typed ahead"}`, async () => {
+      test(way === "stepByStep" ? "a line at a time" : "typed ahead", async () => {
         const { page, problems } = await openStory();
         await play(page, c[way]);
         assert.equal(await page.$eval("#status", (s) => s.textContent), "The story has ended.");
@@ -106,12 +127,12 @@ describe("every transcript a player can type", { concurrency: 4 }, () => {
         await page.close();
       });
     }
-  }
-});
+  });
+}
 
-const caseNamed = (label) => cases.find((c) => c.label === label);
+const caseNamed = (label) => expected(label)[0];
 
-test("play again starts a fresh story with fresh input, from the keyboard alone", async () => {
+namedGroups.play_again = () => test("play again starts a fresh story with fresh input, from the keyboard alone", async () => {
   const { page, problems } = await openStory();
   await play(page, caseNamed("answers_typed_ahead").typedAhead);
   assert.equal(await focused(page), "again", "the play-again button takes the focus");
@@ -121,7 +142,7 @@ test("play again starts a fresh story with fresh input, from the keyboard alone"
   await page.close();
 });
 
-test("output is decoded as UTF-8 across writes, however the bytes are split", async () => {
+namedGroups.utf8_decoding = () => test("output is decoded as UTF-8 across writes, however the bytes are split", async () => {
   const { page } = await openStory();
   const shown = await page.evaluate(() => {
     const terminal = new Terminal(document.createElement("div"));
@@ -136,7 +157,7 @@ test("output is decoded as UTF-8 across writes, however the bytes are split", as
   await page.close();
 });
 
-test("the page offers a labelled field and a live log, and ends at a phone's width", async () => {
+namedGroups.page_layout = () => test("the page offers a labelled field and a live log, and ends at a phone's width", async () => {
   const { page, problems } = await openStory();
   assert.equal(await page.$eval("#transcript", (t) => t.getAttribute("role")), "log");
   assert.equal(await page.$eval("label[for=answer]", (l) => l.textContent), "Your answer");
@@ -153,3 +174,18 @@ test("the page offers a labelled field and a live log, and ends at a phone's wid
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// The group this run was asked for; an unknown name fails rather than passing with no test.
+const group = process.env.HERO_WEB_GROUP;
+if (listing) {
+  console.log([...expected(), ...Object.keys(namedGroups)].join("\n"));
+} else {
+  useBrowser();
+  if (group in namedGroups) {
+    namedGroups[group]();
+  } else {
+    const [c] = expected(group);
+    assert.ok(c, `no group named ${group}`);
+    transcriptGroup(c);
+  }
+}

@@ -61,7 +61,14 @@ OutputBuffer::OutputBuffer(WriteAll write, std::size_t size)
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-OutputBuffer::~OutputBuffer() { static_cast<void>(writePending()); }
+OutputBuffer::~OutputBuffer() {
+    // The last flush has no one to report to: what cannot be written now is lost either way, and
+    // nothing may leave a destructor.
+    try {
+        static_cast<void>(writePending());
+    } catch (...) {
+    }
+}
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type ch) {
     if (!writePending()) {

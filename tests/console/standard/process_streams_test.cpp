@@ -130,5 +130,26 @@ TEST(OutputBuffer, AFailedWriteBreaksTheOutputAndNothingIsWrittenTwice) {
     EXPECT_EQ(log.writes, (std::vector<std::string>{"first", "second"}));
 }
 
+// One character put into a full buffer (ostream::put): it goes out after what fills the buffer;
+// when that write fails, the character is refused rather than kept.
+TEST(OutputBuffer, ACharacterPutIntoAFullBufferFollowsItOrIsRefusedWhenTheWriteFails) {
+    RecordedOutput log;
+    log.failFrom = 2;
+    {
+        OutputBuffer buffer([&](std::span<const char> bytes) { return log.write(bytes); }, 4);
+        std::ostream output(&buffer);
+        output << "abcd";
+        output.put('e');
+        EXPECT_EQ(log.writes, (std::vector<std::string>{"abcd"}));
+        output << "fgh";
+        EXPECT_TRUE(output.good());
+        output.put('i');
+        EXPECT_TRUE(output.bad()) << "a character the stream could not take is not taken";
+        EXPECT_EQ(log.writes, (std::vector<std::string>{"abcd", "efgh"}))
+            << "the character put first is kept in order";
+    }
+    EXPECT_EQ(log.writes.size(), 2U) << "nothing goes out once the output is broken";
+}
+
 }  // namespace
 }  // namespace hero

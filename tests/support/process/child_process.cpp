@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,7 +15,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <span>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -109,6 +115,11 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, 
     return pid;
 }
 
+// When a wait of `timeout` given by a test ends, at this run's pace.
+Clock::time_point deadlineAfter(milliseconds timeout) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout * timeScale());
+}
+
 int remainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, 1 << 30));
@@ -142,6 +153,24 @@ void closeFd(int& fd) noexcept {
 }
 
 }  // namespace
+
+double timeScale() {
+    static const double scale = [] {
+        const char* given = std::getenv("HERO_TEST_TIME_SCALE");
+        if (given == nullptr || *given == 0) {
+            return 1.0;
+        }
+        char* end = nullptr;
+        const double value = std::strtod(given, &end);
+        if (*end != 0 || !(value >= 1.0 && value <= 1000.0)) {
+            throw std::invalid_argument(std::string("HERO_TEST_TIME_SCALE is a number from 1 to "
+                                                    "1000, not ") +
+                                        given);
+        }
+        return value;
+    }();
+    return scale;
+}
 
 UniqueFd::~UniqueFd() {
     if (fd_ >= 0) {
@@ -328,7 +357,7 @@ bool ChildProcess::reap() {
 
 bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& done,
                              milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     while (!done(output_)) {
         if (Clock::now() >= deadline || fromChild_ < 0) {
             return false;
@@ -338,8 +367,60 @@ bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& done
     return true;
 }
 
+bool ChildProcess::leaveAlone(milliseconds time) {
+    if (reap()) {
+        return false;
+    }
+    const UniqueFd exited(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
+    if (exited.get() < 0) {
+        fail("pidfd_open");
+    }
+    pollfd watch{exited.get(), POLLIN, 0};
+    const auto deadline = Clock::now() + time;
+    int ready = 0;
+    while ((ready = ::poll(&watch, 1, remainingMs(deadline))) < 0 && errno == EINTR) {
+    }
+    return ready == 0;
+}
+
+std::size_t ChildProcess::unreadOutput() const {
+    int unread = 0;
+    if (::ioctl(fromChild_, FIONREAD, &unread) < 0) {
+        fail("FIONREAD");
+    }
+    return static_cast<std::size_t>(unread);
+}
+
+std::size_t ChildProcess::outputPipeCapacity() const {
+    const int capacity = ::fcntl(fromChild_, F_GETPIPE_SZ);
+    if (capacity < 0) {
+        fail("F_GETPIPE_SZ");
+    }
+    return static_cast<std::size_t>(capacity);
+}
+
+milliseconds ChildProcess::cpuTime() const {
+    // /proc/<pid>/stat: after the command's name in parentheses, the state is the first field
+    // and the user and kernel times, in clock ticks, the 12th and 13th.
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        fail("/proc/<pid>/stat");
+    }
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int skipped = 0; skipped < 11; ++skipped) {
+        fields >> field;
+    }
+    long long user = 0;
+    long long kernel = 0;
+    fields >> user >> kernel;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    return milliseconds((user + kernel) * 1000 / ticksPerSecond);
+}
+
 std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     constexpr milliseconds slice(10);
     while (!reap() && Clock::now() < deadline) {
         if (!step(std::min(deadline, Clock::now() + slice))) {
@@ -368,7 +449,7 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
 std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
                                   milliseconds timeout) {
     const pid_t pid = spawn(command, input, output, inherited);
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     for (;;) {
         if (const std::optional<int> status = exitStatusIfDone(pid)) {
             return status;

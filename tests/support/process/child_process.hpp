@@ -19,6 +19,11 @@ constexpr milliseconds patience(20000);
 // How long a program that should be waiting is watched, to make sure it does not go on.
 constexpr milliseconds stillWaiting(300);
 
+// Every wait given to the functions below is this many times longer: HERO_TEST_TIME_SCALE, set
+// where the program runs under something that slows it (valgrind, Wine, qemu), or by hand on a
+// busy machine; 1 when unset.
+double timeScale();
+
 // How a driven program is connected: a pipe for each standard stream, or a new pseudo-terminal
 // that echoes what is sent and shows each line break as CRLF, as a terminal does.
 enum class Connection { pipes, terminal };
@@ -78,6 +83,18 @@ public:
     // Waits for the program to exit by itself, reading its output meanwhile and then to its
     // end; empty when it is still running after `timeout`.
     std::optional<int> waitForExit(milliseconds timeout);
+
+    // Leaves the program alone for `time`, sending and reading nothing, so that a program with
+    // much to say fills its output pipe; false when it exits meanwhile. Not scaled: it measures.
+    bool leaveAlone(milliseconds time);
+
+    // The output the program has written that the test has not read yet, and how much its
+    // output pipe can hold (with pipes).
+    std::size_t unreadOutput() const;
+    std::size_t outputPipeCapacity() const;
+
+    // The processor time the program has taken so far, in user and kernel mode together.
+    milliseconds cpuTime() const;
 
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
