@@ -54,6 +54,6 @@ elseif(EMSCRIPTEN)
     configure_file(LICENSE ${folder}/LICENSE.txt COPYONLY)
     hero_zip(web
         FILES hero.html LICENSE.txt
-        DEPENDS hero ${folder}/LICENSE.txt
-        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hero> ${folder}/hero.html)
+        DEPENDS hero_page ${PROJECT_BINARY_DIR}/hero.html ${folder}/LICENSE.txt
+        COMMANDS COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/hero.html ${folder}/hero.html)
 endif()

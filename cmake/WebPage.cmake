@@ -1,19 +1,43 @@
 # The story as a web page: hero.html holds the page (src/web/shell.html) with the compiled story
-# inside it, so it opens from disk (file://) or any static host and fetches nothing.
-#   ASYNCIFY          a read that waits for the player suspends the program while the page runs
+# inside it, so it opens from disk (file://) or any static host and fetches nothing. The program
+# is linked into hero.js and hero.wasm, which src/web/make_page.js puts into the page.
+#   ASYNCIFY          a read that waits for the player suspends the program while the page runs:
+#                     only the functions that can be on the stack then (functions_that_wait.json:
+#                     the story, the console and the standard library's reading path, found with
+#                     names in the stack at each wait) are rewritten for that, and the calls
+#                     through JavaScript that exceptions take (invoke_*) may suspend; every other
+#                     function stays as it was, which halves the WebAssembly. A new function on
+#                     that path must join the list, or the story stops at its first wait, as the
+#                     page tests show.
 #   MODULARIZE        each run is a fresh instance, made by createHero()
 #   INVOKE_RUN=0      the page starts main itself, and learns when it returns (ccall, async)
-#   SINGLE_FILE       the WebAssembly is inside the page, not fetched beside it
-set(web_shell ${PROJECT_SOURCE_DIR}/src/web/shell.html)
-set_target_properties(hero PROPERTIES SUFFIX .html LINK_DEPENDS ${web_shell})
+#   ENVIRONMENT=web, FILESYSTEM=0, emmalloc: nothing the page does not use
+# The page is downloaded before it can start, so all of it is built for size (-Os).
+find_program(HERO_NODE node REQUIRED)
+set(web_source ${PROJECT_SOURCE_DIR}/src/web)
+target_compile_options(hero_options INTERFACE -Oz)
+set_target_properties(hero PROPERTIES SUFFIX .js
+                      LINK_DEPENDS ${web_source}/functions_that_wait.json)
 target_link_options(hero PRIVATE
-    --shell-file ${web_shell}
+    -Oz
     -sASYNCIFY
+    "-sASYNCIFY_IMPORTS=['invoke_*']"
+    -sASYNCIFY_ONLY=@${web_source}/functions_that_wait.json
     -sMODULARIZE
     -sEXPORT_NAME=createHero
     -sINVOKE_RUN=0
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall
-    -sSINGLE_FILE
     -sALLOW_MEMORY_GROWTH
-    -sMINIFY_HTML=0)
+    -sENVIRONMENT=web
+    -sFILESYSTEM=0
+    -sMALLOC=emmalloc)
+
+set(page ${PROJECT_BINARY_DIR}/hero.html)
+add_custom_command(OUTPUT ${page}
+    COMMAND ${HERO_NODE} ${web_source}/make_page.js ${web_source}/shell.html
+            $<TARGET_FILE:hero> $<TARGET_FILE_DIR:hero>/hero.wasm ${page}
+    DEPENDS hero ${web_source}/shell.html ${web_source}/make_page.js
+    COMMENT "The page, with the story inside it: hero.html"
+    VERBATIM)
+add_custom_target(hero_page ALL DEPENDS ${page})

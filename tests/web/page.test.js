@@ -99,19 +99,28 @@ async function type(page, line) {
   await page.keyboard.press("Enter");
 }
 
-// Plays one way of typing a case: each line once the page shows what it must before it. The
-// last line answers the pause, which must be waiting.
-async function play(page, run) {
-  for (const [index, step] of run.steps.entries()) {
+// Types the first `count` lines of a case's steps (all of them by default), as play does.
+async function playSteps(page, steps, check = async () => {}, count = steps.length) {
+  for (const [index, step] of steps.slice(0, count).entries()) {
     await waitForTranscript(page, step.shown);
-    if (index === run.steps.length - 1) {
+    const atPause = index === steps.length - 1;
+    if (atPause) {
       await sleep(stillWaiting);
     }
     assert.equal(await hasEnded(page), false, "the story waits for the player");
+    await check(atPause ? "at the pause" : `at prompt ${index + 1}`);
     await type(page, step.typed);
   }
+}
+
+// Plays one way of typing a case: each line once the page shows what it must before it. The
+// last line answers the pause, which must be waiting. `check` looks at the page at each prompt,
+// at the pause and at the end, told which.
+async function play(page, run, check = async () => {}) {
+  await playSteps(page, run.steps, check);
   await page.waitForSelector("#again:not([hidden])", { timeout: patience });
   assert.equal(await transcriptOf(page), run.transcript);
+  await check("at the end");
 }
 
 // One case in a page of its own for each way of typing it, both at once, as most of the time
@@ -132,15 +141,162 @@ function transcriptGroup(c) {
 
 const caseNamed = (label) => expected(label)[0];
 
-namedGroups.play_again = () => test("play again starts a fresh story with fresh input, from the keyboard alone", async () => {
+namedGroups.play_again = () => test("play again starts a fresh story with fresh input, from the keyboard alone, once however often it is pressed", async () => {
   const { page, problems } = await openStory();
   await play(page, caseNamed("answers_typed_ahead").typedAhead);
-  assert.equal(await focused(page), "again", "the play-again button takes the focus");
+  assert.equal(await focused(page), "status", "the end notice takes the focus");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(page), "again", "play again comes next");
   await page.keyboard.press("Enter");
   await play(page, caseNamed("walked_away").stepByStep);
+  // Two activations in one go start one story.
+  await page.$eval("#again", (button) => { button.click(); button.click(); });
+  await play(page, caseNamed("attack_goblin").typedAhead);
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// Keys that reach the page once the story is over, or as it ends, leave the finished story as
+// it is: a terminal shows nothing more for them either.
+namedGroups.finished_story_stays = () => test("Enter pressed again, held, or Space after the end leave the finished story as it is", async () => {
+  const { page, problems } = await openStory();
+  const run = caseNamed("save_girl").stepByStep;
+  await playSteps(page, run.steps, undefined, run.steps.length - 1);
+  await waitForTranscript(page, run.steps.at(-1).shown);
+  // The pause's Enter, held so that it repeats.
+  await page.keyboard.down("Enter");
+  for (let repeat = 0; repeat < 5; repeat++) {
+    await page.keyboard.down("Enter");
+  }
+  await page.keyboard.up("Enter");
+  await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+  for (const key of ["Enter", "Space", "Enter"]) {
+    await page.keyboard.press(key);
+  }
+  await sleep(stillWaiting);
+  assert.equal(await transcriptOf(page), run.transcript);
+  assert.equal(await page.$eval("#status", (s) => s.textContent), "The story has ended.");
+  assert.equal(await focused(page), "status");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The field and its button on screen at every prompt and at the pause, and Play again at the
+// end, without the page scrolling; the transcript scrolled to its latest line; nothing wider
+// than the screen. Then the same with the bottom part of the screen taken, as by a keyboard.
+async function onScreen(page, ids) {
+  return page.evaluate(async (ids) => {
+    // What the last change of size moves settles within two frames.
+    await new Promise((settled) => requestAnimationFrame(() => requestAnimationFrame(settled)));
+    const misplaced = [];
+    for (const id of ids) {
+      const r = document.getElementById(id).getBoundingClientRect();
+      if (r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth ||
+          r.bottom > innerHeight) {
+        misplaced.push(`#${id} at x ${r.left}-${r.right}, y ${r.top}-${r.bottom}`);
+      }
+    }
+    const root = document.documentElement;
+    if (root.scrollWidth > innerWidth || root.scrollHeight > innerHeight) {
+      misplaced.push(`page of ${root.scrollWidth}x${root.scrollHeight}`);
+    }
+    const log = document.getElementById("transcript");
+    if (log.scrollTop + log.clientHeight < log.scrollHeight - 1) {
+      misplaced.push("the latest line is out of view");
+    }
+    return misplaced;
+  }, ids);
+}
+
+for (const [width, height] of [[320, 568], [390, 844], [844, 390], [1280, 800]]) {
+  namedGroups[`layout_${width}x${height}`] = () => test(`at ${width}x${height} the controls stay on screen, in both schemes`, async () => {
+    for (const scheme of ["light", "dark"]) {
+      const { page, problems } = await openStory();
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      await page.setViewport({ width, height });
+      await play(page, caseNamed("attack_goblin").stepByStep, async (when) => {
+        const ids = when === "at the end" ? ["again"] : ["answer", "enter"];
+        assert.deepEqual(await onScreen(page, ids), [], `${scheme}, ${when}`);
+      });
+      await page.close();
+      assert.deepEqual(problems, []);
+    }
+    // An on-screen keyboard taking the lower part of the screen mid-story.
+    const { page } = await openStory();
+    await page.setViewport({ width, height });
+    const steps = caseNamed("attack_goblin").stepByStep.steps;
+    await playSteps(page, steps, undefined, 1);
+    await page.setViewport({ width, height: Math.round(height * 0.55) });
+    await waitForTranscript(page, steps[1].shown);
+    assert.deepEqual(await onScreen(page, ["answer", "enter"]), [], "with a keyboard shown");
+    await page.close();
+  });
+}
+
+// Without JavaScript, one line says so, and no dead control is shown.
+namedGroups.no_javascript = () => test("without JavaScript the page says the story needs it and shows no control", async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(pageUrl);
+  const shown = await page.evaluate(() => document.body.innerText);
+  assert.match(shown, /needs JavaScript/);
+  for (const selector of ["#transcript", "#typing", "#answer", "#enter", "#again", ".hint"]) {
+    assert.equal(await page.$eval(selector, (e) => e.checkVisibility()), false, selector);
+  }
+  await page.close();
+});
+
+// The player's own line is shown as the story receives it, and is not read out a second time.
+namedGroups.echo = () => test("a line is echoed as the story received it, hidden from screen readers", async () => {
+  const { page, problems } = await openStory();
+  await waitForTranscript(page, "Enter your hero's name:\n");
+  await page.$eval("#answer", (field) => { field.value = "Ann\uD800"; });
+  await page.keyboard.press("Enter");
+  await type(page, "Sword");
+  await page.waitForFunction(
+    () => document.getElementById("transcript").textContent.includes("Press 1 to Examine"),
+    { timeout: patience });
+  const transcript = await transcriptOf(page);
+  assert.ok(transcript.startsWith(
+    "Enter your hero's name:\nAnn\uFFFD\nEnter you weapon of choice:\nSword\n"), transcript);
+  assert.ok(transcript.includes("The brave and fearless Ann\uFFFD was walking"), transcript);
+  const echoes = await page.$$eval("#transcript span",
+    (spans) => spans.map((s) => [s.getAttribute("aria-hidden"), s.textContent]));
+  assert.deepEqual(echoes, [["true", "Ann\uFFFD\n"], ["true", "Sword\n"]]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// axe-core, every rule on (AAA contrast among them), at the start, mid-story, at the pause and
+// at the end, in both schemes.
+async function accessibilityProblems(page) {
+  await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  return page.evaluate(async () => {
+    const rules = Object.fromEntries(axe.getRules().map((r) => [r.ruleId, { enabled: true }]));
+    const result = await axe.run(document, { rules, resultTypes: ["violations"] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
+  });
+}
+
+for (const [device, width, height] of [["phone", 390, 844], ["desktop", 1280, 800]]) {
+  namedGroups[`accessibility_${device}`] = () => test(`axe finds nothing on a ${device}, in both schemes`, async () => {
+    for (const scheme of ["light", "dark"]) {
+      const { page, problems } = await openStory();
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      await page.setViewport({ width, height });
+      const seen = new Set();
+      await play(page, caseNamed("attack_goblin").stepByStep, async (when) => {
+        if (["at prompt 1", "at prompt 3", "at the pause", "at the end"].includes(when)) {
+          assert.deepEqual(await accessibilityProblems(page), [], `${scheme}, ${when}`);
+          seen.add(when);
+        }
+      });
+      assert.equal(seen.size, 4);
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  });
+}
 
 namedGroups.utf8_decoding = () => test("output is decoded as UTF-8 across writes, however the bytes are split", async () => {
   const { page } = await openStory();

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Waits for the player's next line, with its line break, and keeps it as UTF-8 bytes for
+// Waits for the player's next line, as UTF-8 bytes with its line break, and keeps it for
 // takeLine; returns their count.
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
 EM_ASYNC_JS(int, waitForLine, (), {
-    Module.heroLine = new TextEncoder().encode(await Module.heroNextLine());
+    Module.heroLine = await Module.heroNextLine();
     return Module.heroLine.length;
 })
 

@@ -1,0 +1,89 @@
+// Measures the web page in headless Chromium, opened from disk as a player would:
+//   size          the page's bytes, and gzipped (as a web host sends it)
+//   first prompt  from the start of navigation to the first prompt shown, median of several
+//                 fresh loads (each a new tab of one browser)
+//   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 typed on one line: from
+//                 the Enter that sends it to the pause prompt shown, median of a few runs
+// Usage: node bench/web.js path/to/hero.html [loads [long runs]]
+//   after `cmake --workflow --preset web`, which installs puppeteer-core into
+//   build/web/tests/web/page-tests; the browser is Debian's chromium (HERO_CHROMIUM to change).
+"use strict";
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { pathToFileURL } = require("node:url");
+
+const page = path.resolve(process.argv[2] ?? "build/web/hero.html");
+const loads = Number(process.argv[3] ?? 8);
+const longRuns = Number(process.argv[4] ?? 3);
+const puppeteer = require(require.resolve("puppeteer-core", {
+  paths: [path.join(path.dirname(page), "tests/web/page-tests"),
+          path.join(__dirname, "../build/web/tests/web/page-tests")],
+}));
+const url = pathToFileURL(page).href;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// In the page before any of its scripts: notes when the first text reaches the transcript.
+function noteFirstPrompt() {
+  new MutationObserver((_, observer) => {
+    const transcript = document.getElementById("transcript");
+    if (transcript && transcript.textContent.length > 0) {
+      window.firstPrompt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+(async () => {
+  const bytes = fs.readFileSync(page);
+  console.log(`size: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
+
+  const browser = await puppeteer.launch({
+    executablePath: process.env.HERO_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
+  const firsts = [];
+  for (let load = 0; load < loads; load++) {
+    const tab = await browser.newPage();
+    await tab.evaluateOnNewDocument(noteFirstPrompt);
+    await tab.goto(url);
+    await tab.waitForFunction(() => window.firstPrompt !== undefined);
+    firsts.push(await tab.evaluate(() => window.firstPrompt));
+    await tab.close();
+  }
+  console.log(`first prompt: median ${median(firsts).toFixed(0)} ms of ${loads} loads ` +
+              `(${firsts.map((t) => t.toFixed(0)).join(", ")})`);
+
+  const longTimes = [];
+  for (let run = 0; run < longRuns; run++) {
+    const tab = await browser.newPage();
+    await tab.goto(url);
+    await tab.waitForFunction(() => document.getElementById("transcript").textContent.length > 0);
+    await tab.evaluate(() => {
+      const transcript = document.getElementById("transcript");
+      new MutationObserver((_, observer) => {
+        const last = transcript.lastChild;
+        if (last && last.textContent.endsWith("Press Enter to continue . . . ")) {
+          window.paused = performance.now();
+          observer.disconnect();
+        }
+      }).observe(transcript, { childList: true });
+      document.getElementById("answer").value =
+        `${"n".repeat(1 << 20)} ${"w".repeat(1 << 19)} 1 1 1`;
+      document.addEventListener("keydown", () => { window.entered = performance.now(); },
+                                { capture: true, once: true });
+    });
+    await tab.keyboard.press("Enter");
+    await tab.waitForFunction(() => window.paused !== undefined, { timeout: 120000 });
+    longTimes.push(await tab.evaluate(() => window.paused - window.entered));
+    await tab.close();
+  }
+  console.log(`long name: median ${median(longTimes).toFixed(0)} ms of ${longRuns} runs ` +
+              `(${longTimes.map((t) => t.toFixed(0)).join(", ")})`);
+  await browser.close();
+})();
