@@ -1,7 +1,8 @@
 // Measures the web page in headless Chromium, opened from disk as a player would:
 //   size          the page's bytes, and gzipped (as a web host sends it)
 //   first prompt  from the start of navigation to the first prompt shown, median of several
-//                 fresh loads (each a new tab of one browser)
+//                 fresh loads (each a new tab of one browser, after a first tab that is shown
+//                 apart), and when each step on the way ended (the page's performance marks)
 //   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 typed on one line: from
 //                 the Enter that sends it to the pause prompt shown, median of a few runs
 // Usage: node bench/web.js path/to/hero.html [loads [long runs]]
@@ -47,17 +48,40 @@ function noteFirstPrompt() {
     headless: true,
     args: ["--no-sandbox", "--disable-gpu"],
   });
+  // The browser's first tab also pays for starting the browser's own machinery (a player's
+  // browser is already running): its time is shown apart, and not in the median.
+  let cold;
   const firsts = [];
-  for (let load = 0; load < loads; load++) {
+  const steps = new Map();  // each step of a load: when it ended, one time a load
+  for (let load = -1; load < loads; load++) {
     const tab = await browser.newPage();
     await tab.evaluateOnNewDocument(noteFirstPrompt);
     await tab.goto(url);
     await tab.waitForFunction(() => window.firstPrompt !== undefined);
-    firsts.push(await tab.evaluate(() => window.firstPrompt));
+    const times = await tab.evaluate(() => [
+      ["page read", performance.getEntriesByType("navigation")[0].responseEnd],
+      ...performance.getEntriesByType("mark").filter((mark) => mark.name.startsWith("hero-"))
+        .map((mark) => [mark.name.slice("hero-".length), mark.startTime]),
+      ["first prompt", window.firstPrompt],
+    ]);
     await tab.close();
+    if (load < 0) {
+      cold = times.at(-1)[1];
+      continue;
+    }
+    for (const [step, time] of times) {
+      steps.set(step, [...(steps.get(step) ?? []), time]);
+    }
+    firsts.push(times.at(-1)[1]);
   }
   console.log(`first prompt: median ${median(firsts).toFixed(0)} ms of ${loads} loads ` +
-              `(${firsts.map((t) => t.toFixed(0)).join(", ")})`);
+              `(${firsts.map((t) => t.toFixed(0)).join(", ")}); ` +
+              `${cold.toFixed(0)} ms in the browser's first tab`);
+  // The page marks the end of each step: the HTML read up to the WebAssembly's end (parsed), its
+  // bytes made (decoded), compiled, the page's scripts run and a story started, the program
+  // instantiated. Compiling goes on while the scripts run.
+  console.log("  steps, median ms from the start of navigation: " +
+              [...steps].map(([step, times]) => `${step} ${median(times).toFixed(0)}`).join(", "));
 
   const longTimes = [];
   for (let run = 0; run < longRuns; run++) {

@@ -2,21 +2,25 @@
 // JavaScript where `{{{ SCRIPT }}}` stands, so the page is one file that fetches nothing.
 //
 // The WebAssembly goes in as text of one character per byte, inside a script element that is
-// not JavaScript: the HTML parser passes over it quickly and no script engine parses it. A byte
-// is the character of that code (U+0000 to U+00FF), except the three that HTML would change
-// there: NUL (replaced), CR (turned into LF) and `<` (which could end the element), which are
-// U+0100 above theirs. gzip shrinks this text about as well as the bytes themselves; base64
-// would shrink a third worse, and take a decoding step of its own.
+// not JavaScript: the HTML parser passes over it and no script engine parses it. A byte is the
+// character of that code (U+0000 to U+00FF), except the three that HTML would change there:
+// NUL (replaced), CR (turned into LF) and `<` (which could end the element). Those, and the
+// escape `&` itself, are written as `&` and the character 0x40 above the byte. Every character
+// stays within U+00FF, which a browser keeps as one byte a character: the HTML is parsed twice
+// as fast as with characters above it. gzip shrinks this text about as well as the bytes
+// themselves; base64 would shrink a third worse.
 //
 // Usage: node make_page.js shell.html program.js program.wasm page.html
 "use strict";
 const fs = require("node:fs");
 
 const [shellFile, scriptFile, wasmFile, pageFile] = process.argv.slice(2);
-const shifted = new Set([0x00, 0x0d, 0x3c]);
+const escape = 0x26;  // &
+const escaped = new Set([0x00, 0x0d, 0x3c, escape]);
 const characters = [];
 for (const byte of fs.readFileSync(wasmFile)) {
-  characters.push(String.fromCharCode(shifted.has(byte) ? 0x100 + byte : byte));
+  characters.push(escaped.has(byte) ? String.fromCharCode(escape, byte + 0x40)
+                                    : String.fromCharCode(byte));
 }
 const program = fs.readFileSync(scriptFile, "utf8");
 if (program.includes("</script")) {
