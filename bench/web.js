@@ -51,7 +51,6 @@ function noteFirstPrompt() {
   // The browser's first tab also pays for starting the browser's own machinery (a player's
   // browser is already running): its time is shown apart, and not in the median.
   let cold;
-  const firsts = [];
   const steps = new Map();  // each step of a load: when it ended, one time a load
   for (let load = -1; load < loads; load++) {
     const tab = await browser.newPage();
@@ -72,8 +71,8 @@ function noteFirstPrompt() {
     for (const [step, time] of times) {
       steps.set(step, [...(steps.get(step) ?? []), time]);
     }
-    firsts.push(times.at(-1)[1]);
   }
+  const firsts = steps.get("first prompt");
   console.log(`first prompt: median ${median(firsts).toFixed(0)} ms of ${loads} loads ` +
               `(${firsts.map((t) => t.toFixed(0)).join(", ")}); ` +
               `${cold.toFixed(0)} ms in the browser's first tab`);

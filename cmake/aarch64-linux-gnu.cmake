@@ -1,14 +1,5 @@
 # Cross-builds 64-bit ARM Linux programs (Debian's arm64) with Debian's g++-aarch64-linux-gnu.
-# Programs built here run on this machine under qemu-user, with the cross C library as their root.
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(hero_cross_triplet aarch64-linux-gnu)
+set(hero_cross_qemu qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross-linux.cmake)
