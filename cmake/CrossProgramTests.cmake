@@ -1,17 +1,19 @@
-# Cross-builds the program for another platform (HERO_TEST_CROSS: windows, arm64 or armhf) and
-# runs the same program tests on it, under what runs that platform's programs here: the emulator
-# its toolchain file names (Wine, qemu-user).
+# Cross-builds the program for another platform (HERO_TEST_CROSS: windows, arm64, armhf or s390x)
+# and runs the same program tests on it, under what runs that platform's programs here: the
+# emulator its toolchain file names (Wine, qemu-user).
 include(ExternalProject)
 
 # Each platform's toolchain file, and the Debian package that runs its programs here.
 set(toolchain_of_windows mingw-w64-x86_64.cmake)
 set(toolchain_of_arm64 aarch64-linux-gnu.cmake)
 set(toolchain_of_armhf arm-linux-gnueabihf.cmake)
+set(toolchain_of_s390x s390x-linux-gnu.cmake)
 set(runner_package_of_windows wine)
 set(runner_package_of_arm64 qemu-user)
 set(runner_package_of_armhf qemu-user)
+set(runner_package_of_s390x qemu-user)
 if(NOT toolchain_of_${HERO_TEST_CROSS})
-    message(FATAL_ERROR "HERO_TEST_CROSS is windows, arm64 or armhf, not ${HERO_TEST_CROSS}")
+    message(FATAL_ERROR "HERO_TEST_CROSS is windows, arm64, armhf or s390x, not ${HERO_TEST_CROSS}")
 endif()
 set(toolchain ${PROJECT_SOURCE_DIR}/cmake/${toolchain_of_${HERO_TEST_CROSS}})
 
@@ -36,6 +38,7 @@ ExternalProject_Add(hero_${HERO_TEST_CROSS}
     CMAKE_ARGS
         --toolchain ${toolchain}
         -DCMAKE_BUILD_TYPE=Release
+        -DBUILD_TESTING=OFF
         -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")

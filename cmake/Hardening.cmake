@@ -51,10 +51,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
         endif()
     endforeach()
 
-    target_compile_options(hero_hardening INTERFACE -fPIE)
-    target_link_options(hero_hardening INTERFACE
-        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>
-        -Wl,-z,relro,-z,now)
+    # Position independence through CMake's own support, which compiles with -fPIE and links
+    # executables with -fPIE -pie where the toolchain can, as a distribution's build log checker
+    # (blhc) expects to see.
+    include(CheckPIESupported)
+    check_pie_supported(OUTPUT_VARIABLE no_pie_because LANGUAGES CXX)
+    if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+        message(FATAL_ERROR "This toolchain cannot link position-independent executables: "
+                            "${no_pie_because}")
+    endif()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    target_link_options(hero_hardening INTERFACE -Wl,-z,relro,-z,now)
 elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(hero_hardening INTERFACE
         -Wl,--dynamicbase,--high-entropy-va,--nxcompat)

@@ -1,5 +1,7 @@
 # Every artefact handed out, each built in a build of its own under the release folder, then
 # gathered at its top with their SHA-256 sums:
+#   hero-<version>.tar.gz                 the source, one folder hero-<version>/ as the commit
+#                                         has it, for distributions that build their own
 #   hero_<version>_<arch>.deb             the Debian package for this machine (amd64) and for
 #                                         ARM boards (arm64, armhf), as the package preset makes it
 #   hero-<version>-windows-x86_64.zip     hero.exe with README.txt and LICENSE.txt
@@ -10,6 +12,54 @@
 # the source folder is built as it is.
 include(ExternalProject)
 include(cmake/SourceDate.cmake)
+
+# Debian's cross compilers build the foreign packages: each GNU triplet with the Debian
+# architecture it builds for.
+set(foreign_debs aarch64-linux-gnu=arm64 arm-linux-gnueabihf=armhf)
+
+# Everything the release needs, checked before anything is built: the programs each part runs
+# and, for each foreign package, that architecture's C++ library (dpkg-shlibdeps reads the
+# package's dependencies from it). What is missing is named in one install line.
+set(missing_packages "")
+set(missing_architectures "")
+# A program counts where the parts' builds look for it: on PATH.
+function(need package program)
+    find_program(found ${program} NO_CACHE NO_CMAKE_SYSTEM_PATH NO_CMAKE_INSTALL_PREFIX)
+    if(NOT found)
+        set(missing_packages ${missing_packages} ${package} PARENT_SCOPE)
+    endif()
+endfunction()
+need(dpkg-dev dpkg-shlibdeps)
+need(zip zip)
+need(g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-g++-posix)
+need(binutils-mingw-w64-x86-64 x86_64-w64-mingw32-strip)
+need(emscripten emcc)
+need(nodejs node)
+execute_process(COMMAND dpkg --print-foreign-architectures OUTPUT_VARIABLE foreign ERROR_QUIET)
+foreach(pair IN LISTS foreign_debs)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 triplet)
+    list(GET pair 1 arch)
+    need(g++-${triplet} ${triplet}-g++)
+    if(NOT EXISTS /usr/lib/${triplet}/libstdc++.so.6)
+        list(APPEND missing_packages libstdc++6:${arch})
+        if(NOT foreign MATCHES "(^|\n)${arch}\n")
+            list(APPEND missing_architectures ${arch})
+        endif()
+    endif()
+endforeach()
+if(missing_packages)
+    list(REMOVE_DUPLICATES missing_packages)
+    list(JOIN missing_packages " " packages)
+    set(install "sudo apt update && sudo apt install ${packages}")
+    if(missing_architectures)
+        list(TRANSFORM missing_architectures PREPEND "sudo dpkg --add-architecture ")
+        list(JOIN missing_architectures " && " architectures)
+        set(install "${architectures} && ${install}")
+    endif()
+    message(FATAL_ERROR "The release needs Debian packages that are missing here. Install "
+                        "them, then configure again:\n  ${install}")
+endif()
 
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -28,7 +78,10 @@ if(GIT_FOUND AND NOT not_a_checkout)
     if(EXISTS ${git_dir}/logs/HEAD)
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
     endif()
-    # Exported afresh at every build, so that a file the commit no longer has is gone too.
+    # Exported afresh at every build, so that a file the commit no longer has is gone too. The
+    # source tarball is the same export, under one top folder; git writes it the same, byte for
+    # byte, every time.
+    set(tarball hero-${PROJECT_VERSION}.tar.gz)
     add_custom_target(release_source
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${source}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${source}
@@ -36,9 +89,15 @@ if(GIT_FOUND AND NOT not_a_checkout)
                 --output=${PROJECT_BINARY_DIR}/source.tar ${commit}
         COMMAND ${CMAKE_COMMAND} -E chdir ${source} ${CMAKE_COMMAND} -E tar xf ../source.tar
         COMMAND ${CMAKE_COMMAND} -E rm -f ${PROJECT_BINARY_DIR}/source.tar
-        COMMENT "Exporting commit ${commit}"
+        COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+                --prefix=hero-${PROJECT_VERSION}/ --output=${PROJECT_BINARY_DIR}/${tarball}
+                ${commit}
+        COMMENT "Exporting commit ${commit}, and its source tarball ${tarball}"
         VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY hero_artefacts ${tarball})
 else()
+    # Sources that are not a checkout (an unpacked source tarball) are the tarball already.
+    message(STATUS "Release of the sources as they are, with no source tarball: not a git checkout")
     set(source ${PROJECT_SOURCE_DIR})
     add_custom_target(release_source)
 endif()
@@ -46,6 +105,7 @@ endif()
 set(release_args
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DBUILD_TESTING=OFF
     -DHERO_SOURCE_DATE_EPOCH=${HERO_SOURCE_DATE_EPOCH})
 
 # release_build(<name> <artefact> [CMAKE_ARGS ...] [PACK <command> ...]): builds the project
@@ -79,13 +139,10 @@ function(release_build name artefact)
     set_property(GLOBAL APPEND PROPERTY hero_release_parts release_${name})
 endfunction()
 
-# release_deb(<GNU triplet>): the Debian package for the machine the triplet names, as Debian
-# names its architecture; built by this machine's compiler when the triplet is its own, else
-# by the cross toolchain file named after the triplet.
-function(release_deb triplet)
-    execute_process(COMMAND dpkg-architecture --host-type ${triplet} --query DEB_HOST_ARCH
-                    OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-                    COMMAND_ERROR_IS_FATAL ANY)
+# release_deb(<GNU triplet> <Debian architecture>): the Debian package for that machine; built by
+# this machine's compiler when the triplet is its own, else by the cross toolchain file named
+# after the triplet.
+function(release_deb triplet arch)
     set(args -DHERO_DEBIAN_PACKAGE=ON)
     if(NOT triplet STREQUAL CMAKE_LIBRARY_ARCHITECTURE)
         list(APPEND args --toolchain ${source}/cmake/${triplet}.cmake)
@@ -95,10 +152,13 @@ function(release_deb triplet)
         PACK ${CMAKE_CPACK_COMMAND} -G DEB)
 endfunction()
 
-set(deb_triplets ${CMAKE_LIBRARY_ARCHITECTURE} aarch64-linux-gnu arm-linux-gnueabihf)
-list(REMOVE_DUPLICATES deb_triplets)
-foreach(triplet IN LISTS deb_triplets)
-    release_deb(${triplet})
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native_arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(debs ${CMAKE_LIBRARY_ARCHITECTURE}=${native_arch} ${foreign_debs})
+list(REMOVE_DUPLICATES debs)
+foreach(pair IN LISTS debs)
+    string(REPLACE "=" ";" pair ${pair})
+    release_deb(${pair})
 endforeach()
 release_build(windows hero-${PROJECT_VERSION}-windows-x86_64.zip
     CMAKE_ARGS --toolchain ${source}/cmake/mingw-w64-x86_64.cmake)

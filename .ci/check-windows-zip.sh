@@ -43,7 +43,7 @@ done
 imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" "$(dirname "$0")/wine-session.sh" \
+HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" "$(dirname "$0")/../cmake/wine-session.sh" \
     "$work/wine-prefix" "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
 echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, imports $imports;" \
     "text in CRLF; played every transcript under Wine: $zip"
