@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs the built .deb, runs the transcript tests against hero found on PATH (with /usr/games
-# on it, as on a player's), checks the manual page is there, and removes the package again.
+# Installs the built .deb, runs the program tests on the hero found on PATH (with /usr/games on
+# it, as on a player's), checks the manual page is there, and removes the package again.
 # A package for another architecture (arm64, armhf) installs beside that architecture's own
 # libraries (Debian's multiarch), and its program runs under qemu-user.
 # Needs root.
@@ -15,12 +15,12 @@ PATH=$PATH:/usr/games
 [ "$(command -v hero)" = /usr/games/hero ]
 arch=$(dpkg-deb --field "$deb" Architecture)
 if [ "$arch" = "$(dpkg --print-architecture)" ]; then
-    HERO_TEST_PROGRAM=hero "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
+    HERO_TEST_PROGRAM=hero "$program_tests" --gtest_brief=1
 else
     cpu=$(dpkg-architecture --host-arch "$arch" --query DEB_HOST_GNU_CPU 2>/dev/null)
-    HERO_TEST_RUN_UNDER="qemu-$cpu" HERO_TEST_PROGRAM=$(command -v hero) \
-        "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
+    HERO_TEST_RUN_UNDER="qemu-$cpu" HERO_TEST_PROGRAM=$(command -v hero) HERO_TEST_TIME_SCALE=3 \
+        "$program_tests" --gtest_brief=1
 fi
 [ -f /usr/share/man/man6/hero.6.gz ]
 man -l /usr/share/man/man6/hero.6.gz 2>/dev/null | grep -q 'EXIT STATUS' || zcat /usr/share/man/man6/hero.6.gz | grep -q '^\.SH EXIT STATUS'
-echo "installed, played every transcript from PATH ($arch), manual page present: $deb"
+echo "installed, the program tests passed on hero from PATH ($arch), manual page present: $deb"

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Unzips the web zip into a folder of its own, checks that it holds one folder named like the zip
-# with the page and its license, and plays one case both ways on the page found there, in
-# headless Chromium, with the page tests of a web build (after its own tests have run).
-# Usage: check-web-zip.sh path/to/hero-<version>-web.zip path/to/build/web
+# with the page and its license, and that the page is, byte for byte, the page a web build of the
+# same commit made and its page tests played: the release builds it the same way.
+# Usage: check-web-zip.sh path/to/hero-<version>-web.zip path/to/build/web/hero.html
 set -eu
 zip=$(realpath "$1")
-web=$(realpath "$2")
+tested=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,8 +13,9 @@ folder=$(basename "$zip" .zip)
 (cd "$work" && unzip -q "$zip")
 [ "$(ls "$work")" = "$folder" ]
 [ "$(ls "$work/$folder")" = "$(printf 'LICENSE.txt\nhero.html')" ]
-cd "$web/tests/web/page-tests"
-HERO_WEB_GROUP=attack_goblin HERO_WEB_PAGE="$work/$folder/hero.html" \
-    HERO_WEB_EXPECTED="$web/tests/web/web_expected_page.js" \
-    HERO_CHROMIUM="$(command -v chromium)" HERO_WEB_SHOTS="$work" node --test page.test.js
-echo "unzipped and played a story on the page: $zip"
+cmp "$work/$folder/hero.html" "$tested" || {
+    echo "$zip: its page is not the page the web build tested; build and test the web preset" \
+        "at this commit first" >&2
+    exit 1
+}
+echo "unzipped; its page is the page the web build tested: $zip"

@@ -2,7 +2,7 @@
 # Unzips the Windows zip into a folder of its own and checks what it holds: one folder named like
 # the zip, with hero.exe stripped, at most 1 MiB, importing only DLLs that come with Windows, and
 # marked for ASLR (dynamic base, high-entropy VA) and DEP (NX compatible); text files in CRLF.
-# Then plays every transcript on that hero.exe under Wine, in a prefix of its own.
+# Then runs the program tests on that hero.exe under Wine, in a prefix of its own.
 # Usage: check-windows-zip.sh path/to/hero-<version>-windows-x86_64.zip path/to/hero_program_tests
 set -eu
 zip=$(realpath "$1")
@@ -43,7 +43,7 @@ done
 imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" "$(dirname "$0")/../cmake/wine-session.sh" \
-    "$work/wine-prefix" "$program_tests" --gtest_filter='Runs/Transcript.*' --gtest_brief=1
+HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" HERO_TEST_TIME_SCALE=3 \
+    "$(dirname "$0")/../cmake/wine-session.sh" "$work/wine-prefix" "$program_tests" --gtest_brief=1
 echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, imports $imports;" \
-    "text in CRLF; played every transcript under Wine: $zip"
+    "text in CRLF; the program tests passed on it under Wine: $zip"

@@ -22,11 +22,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(hero_warnings INTERFACE ${gcc_and_clang_warnings}
         -Wnull-dereference -Wshadow-uncaptured-local -Wunreachable-code -Wextra-semi)
-elseif(MSVC)
-    # Level 4, standard conformance, and the level-4 conversions and virtual-destructor checks
-    # that /W4 leaves off.
-    target_compile_options(hero_warnings INTERFACE
-        /W4 /permissive- /w14242 /w14254 /w14263 /w14265 /w14287 /w14296 /w14826 /w14928)
 endif()
 
 add_library(hero_sanitizers INTERFACE)

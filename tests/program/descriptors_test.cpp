@@ -10,25 +10,23 @@
 #include "child_process.hpp"
 #include "expected_story.hpp"
 #include "program_under_test.hpp"
+#include "table.hpp"
 
 namespace hero::testing {
 namespace {
 
-struct DescriptorCase {
-    const char* label;
-    bool nonblockingInput;
-    bool nonblockingOutput;
-    milliseconds inputArrivesAfter;  // once the first prompt is shown
-    bool slowReader;
+struct Descriptors {
+    bool nonblockingInput = false;
+    bool nonblockingOutput = false;
+    milliseconds inputArrivesAfter{};  // once the first prompt is shown
+    bool slowReader = false;
     std::string name;
 };
 
-void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.label; }
-
-class Nonblocking : public ::testing::TestWithParam<DescriptorCase> {};
+class Nonblocking : public ::testing::TestWithParam<Row<Descriptors>> {};
 
 TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
-    const DescriptorCase& c = GetParam();
+    const Descriptors& c = GetParam().fields;
     const ProgramUnderTest& program = ProgramUnderTest::get();
     if (program.isWindows()) {
         GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
@@ -55,33 +53,36 @@ TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
 // A name that fills a pipe's buffer when the opening writes it four times.
 const std::string longerThanAPipe(30000, 'n');
 
-INSTANTIATE_TEST_SUITE_P(Streams, Nonblocking,
-                         ::testing::Values(DescriptorCase{"input_arriving_late", true, false,
-                                                          milliseconds(500), false, "Ann"},
-                                           DescriptorCase{"output_to_a_slow_reader", false, true,
-                                                          milliseconds(0), true, longerThanAPipe},
-                                           DescriptorCase{"both_late_and_slow", true, true,
-                                                          milliseconds(500), true,
-                                                          longerThanAPipe}),
-                         [](const auto& run) { return std::string(run.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Nonblocking,
+    ::testing::Values(
+        Row<Descriptors>{
+            "input_arriving_late",
+            {.nonblockingInput = true, .inputArrivesAfter = milliseconds(500), .name = "Ann"}},
+        Row<Descriptors>{"output_to_a_slow_reader",
+                         {.nonblockingOutput = true, .slowReader = true, .name = longerThanAPipe}},
+        Row<Descriptors>{"both_late_and_slow",
+                         {.nonblockingInput = true,
+                          .nonblockingOutput = true,
+                          .inputArrivesAfter = milliseconds(500),
+                          .slowReader = true,
+                          .name = longerThanAPipe}}),
+    ByLabel{});
 
 // A story waiting on descriptors left non-blocking sleeps while it waits, for its player or for
 // room in a pipe nobody is reading: it takes next to no processor time, however long the wait.
-struct WaitCase {
-    const char* label;
+struct Wait {
     bool forRoom;  // else for input
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.label; }
-
-class NonblockingWait : public ::testing::TestWithParam<WaitCase> {};
+class NonblockingWait : public ::testing::TestWithParam<Row<Wait>> {};
 
 TEST_P(NonblockingWait, TakesNoProcessorTime) {
     const ProgramUnderTest& program = ProgramUnderTest::get();
     if (program.isWindows()) {
         GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
     }
-    const bool forRoom = GetParam().forRoom;
+    const bool forRoom = GetParam().fields.forRoom;
     // Four times this name, in the opening, is more than any pipe holds.
     const UniqueFd input = fileWith(std::string(std::size_t{4} << 20, 'n') + " axe 2\n");
     ChildProcess hero(
@@ -110,9 +111,9 @@ TEST_P(NonblockingWait, TakesNoProcessorTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, NonblockingWait,
-                         ::testing::Values(WaitCase{"for_input", false},
-                                           WaitCase{"for_room", true}),
-                         [](const auto& run) { return std::string(run.param.label); });
+                         ::testing::Values(Row<Wait>{"for_input", {.forRoom = false}},
+                                           Row<Wait>{"for_room", {.forRoom = true}}),
+                         ByLabel{});
 
 }  // namespace
 }  // namespace hero::testing

@@ -30,7 +30,7 @@ std::string firstDifference(const std::string& actual, const std::string& expect
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
-    const TranscriptCase& c = GetParam();
+    const Played& c = GetParam().fields;
     const ProgramUnderTest& program = ProgramUnderTest::get();
     const RunResult run = runWithInput(program.command(), c.input, milliseconds(30000));
 
@@ -40,8 +40,7 @@ TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
         << firstDifference(program.asWritten(run.output), story);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Transcript, ::testing::ValuesIn(transcriptCases()),
-                         [](const auto& run) { return std::string(run.param.label); });
+INSTANTIATE_TEST_SUITE_P(Runs, Transcript, ::testing::ValuesIn(transcriptCases()), ByLabel{});
 
 // A word of `size` bytes that runs through every byte from 0x21 to 0xFE in the order a step
 // prime to their count gives: byte i is 0x21 + (i * step) % 0xDE, a pattern of 0xDE bytes over

@@ -7,6 +7,7 @@
 
 #include "expected_story.hpp"
 #include "story.hpp"
+#include "table.hpp"
 
 namespace hero {
 namespace {
@@ -24,19 +25,15 @@ struct Stage {
     Console console;
 };
 
-struct ExamineCase {
-    const char* label;
+struct Answer {
     const char* answer;
     std::int32_t result;
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const ExamineCase& c, std::ostream* os) { *os << c.label; }
-
-class Examine : public ::testing::TestWithParam<ExamineCase> {};
+class Examine : public ::testing::TestWithParam<testing::Row<Answer>> {};
 
 TEST_P(Examine, OnlyOneAttacksEverythingElseLosesTheVillageAfterOnePause) {
-    const ExamineCase& c = GetParam();
+    const Answer& c = GetParam().fields;
     Stage stage(c.answer);
     const Hero hero1;
 
@@ -53,11 +50,15 @@ TEST_P(Examine, OnlyOneAttacksEverythingElseLosesTheVillageAfterOnePause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Examine,
-    ::testing::Values(ExamineCase{"one", "1", 1}, ExamineCase{"plus_one", "+1\n", 1},
-                      ExamineCase{"two", "2", 0}, ExamineCase{"zero", "0", 0},
-                      ExamineCase{"three", "3", 0}, ExamineCase{"minus_one", "-1", 0},
-                      ExamineCase{"word", "attack", 0}, ExamineCase{"nothing", "", 0}),
-    [](const auto& run) { return std::string(run.param.label); });
+    ::testing::Values(testing::Row<Answer>{"one", {.answer = "1", .result = 1}},
+                      testing::Row<Answer>{"plus_one", {.answer = "+1\n", .result = 1}},
+                      testing::Row<Answer>{"two", {.answer = "2", .result = 0}},
+                      testing::Row<Answer>{"zero", {.answer = "0", .result = 0}},
+                      testing::Row<Answer>{"three", {.answer = "3", .result = 0}},
+                      testing::Row<Answer>{"minus_one", {.answer = "-1", .result = 0}},
+                      testing::Row<Answer>{"word", {.answer = "attack", .result = 0}},
+                      testing::Row<Answer>{"nothing", {.answer = "", .result = 0}}),
+    testing::ByLabel{});
 
 TEST(Story, EveryBranchEndsWithExactlyOnePauseAfterItsLastText) {
     struct Branch {

@@ -156,7 +156,7 @@ std::optional<Play> playOnPage(const hero::testing::TranscriptCase& c,
     if (ranOut) {
         return std::nullopt;
     }
-    if (name != c.name || weapon != c.weapon || reached != c.ending) {
+    if (name != c.fields.name || weapon != c.fields.weapon || reached != c.fields.ending) {
         std::fprintf(stderr, "the page's reading of %s differs from its expected story\n", c.label);
         std::exit(1);
     }
@@ -214,15 +214,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> wanted(argv + 1, argv + argc);
     std::string cases;
     for (const auto& c : hero::testing::transcriptCases()) {
-        if (!typable(c.input)) {
+        if (!typable(c.fields.input)) {
             continue;
         }
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.label) == wanted.end()) {
             continue;
         }
-        std::string oneLine = c.input.substr(0, c.input.size() - 1);
+        std::string oneLine = c.fields.input.substr(0, c.fields.input.size() - 1);
         std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-        const auto stepByStep = playOnPage(c, linesOf(c.input));
+        const auto stepByStep = playOnPage(c, linesOf(c.fields.input));
         const auto typedAhead = playOnPage(c, {oneLine});
         if (!stepByStep || !typedAhead) {
             continue;

@@ -64,7 +64,7 @@ async function openStory() {
     }
   });
   page.on("request", (request) => {
-    if (request.url() !== pageUrl && !request.url().startsWith("data:")) {
+    if (request.url() !== pageUrl) {
       problems.push(`request for ${request.url()}`);
     }
   });

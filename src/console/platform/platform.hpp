@@ -1,33 +1,44 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 
-// What differs between the platforms the story runs on: plain calls on the process's standard
+// What differs between the platforms the story runs on: the calls on the process's standard
 // streams, and the few facts about them that the pause needs. Exactly one implementation file is
-// built, chosen by the build for the target platform.
+// built, chosen by the build for the target platform; tests make the same calls of fakes.
 namespace hero::platform {
 
-// Process-wide settings for talking through the standard streams; made once, at start.
-void prepareProcess();
+// Reads the bytes that have arrived, at least one: waits while none has, whatever kind of file
+// or device the input is. Returns 0 at the end of the input, and on an error that waiting
+// cannot cure.
+using ReadSome = std::function<std::size_t(std::span<char> into)>;
 
-// Standard input and output as the story's buffers use them: see ReadSome and WriteAll. Both
-// wait as long as it takes, whatever kind of file or device the stream is.
-std::size_t readInput(std::span<char> into);
-bool writeOutput(std::span<const char> bytes);
+// Writes all the bytes, waiting for room as needed. Returns false when that failed; how much of
+// them got out is then unknown, and none is written again.
+using WriteAll = std::function<bool(std::span<const char> bytes)>;
 
-// How many bytes of standard input a read would take now without waiting: the rest of a file,
-// or what a pipe or terminal holds. 0 when that is unknown.
-std::size_t inputReady();
+// The standard streams as the console uses them. The first two every platform has; a platform
+// leaves a later call empty where it has no use for it, and the console then goes without.
+struct Calls {
+    ReadSome readInput;
+    WriteAll writeOutput;
+    // How many bytes of standard input a read would take now without waiting: the rest of a
+    // file, or what a pipe or terminal holds. Empty, or 0, where that is unknown.
+    std::function<std::size_t()> inputReady{};
+    // Process-wide settings for talking through the standard streams, made once, at start.
+    std::function<void()> prepareProcess{};
+    // The platform's own pause command, run and waited for. Empty: the console pauses by itself.
+    std::function<void()> pauseCommand{};
+    // Whether standard input is a terminal, whose Enter may come as a carriage return (raw
+    // mode). Empty: it never is.
+    std::function<bool()> inputIsTerminal{};
+    // Whether what the player types is echoed onto standard output itself, as a terminal that is
+    // both streams echoes it. Empty: it never is.
+    std::function<bool()> inputEchoesOnOutput{};
+};
 
-// Whether the platform pauses with a command of its own, and running that command.
-bool hasPauseCommand();
-void runPauseCommand();
-
-// Whether standard input is a terminal.
-bool inputIsTerminal();
-
-// Whether what the player types is echoed onto standard output itself.
-bool inputEchoesOnOutput();
+// This platform's calls on the process's standard streams.
+Calls standardStreams();
 
 }  // namespace hero::platform

@@ -34,8 +34,6 @@ bool mustWait() {
     return errno == EAGAIN;
 }
 
-}  // namespace
-
 void prepareProcess() {
     // A reader that went away, or a file grown to the size limit, must not kill the story: the
     // write fails instead, the story runs on to its end and the program exits with status 0.
@@ -87,10 +85,6 @@ bool writeOutput(std::span<const char> bytes) {
     return true;
 }
 
-bool hasPauseCommand() { return false; }
-
-void runPauseCommand() {}
-
 bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 bool inputEchoesOnOutput() {
@@ -103,6 +97,17 @@ bool inputEchoesOnOutput() {
     struct stat output {};
     return ::fstat(STDIN_FILENO, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
            S_ISCHR(output.st_mode) && input.st_rdev == output.st_rdev;
+}
+
+}  // namespace
+
+Calls standardStreams() {
+    return {.readInput = readInput,
+            .writeOutput = writeOutput,
+            .inputReady = inputReady,
+            .prepareProcess = prepareProcess,
+            .inputIsTerminal = inputIsTerminal,
+            .inputEchoesOnOutput = inputEchoesOnOutput};
 }
 
 }  // namespace hero::platform

@@ -37,10 +37,7 @@ std::string& typed() {
 }  // namespace
 
 namespace hero::platform {
-
-void prepareProcess() {
-    // Nothing to ready: the page sets up its transcript and answer field before the story starts.
-}
+namespace {
 
 std::size_t readInput(std::span<char> into) {
     std::string& line = typed();
@@ -54,20 +51,19 @@ std::size_t readInput(std::span<char> into) {
     return count;
 }
 
-std::size_t inputReady() { return typed().size(); }
-
 bool writeOutput(std::span<const char> bytes) {
     showOutput(bytes.data(), bytes.size());
     return true;
 }
 
-bool hasPauseCommand() { return false; }
-
-void runPauseCommand() {}
-
-bool inputIsTerminal() { return false; }
+}  // namespace
 
 // The page echoes each line the player enters, with its line break, where the story stands.
-bool inputEchoesOnOutput() { return true; }
+Calls standardStreams() {
+    return {.readInput = readInput,
+            .writeOutput = writeOutput,
+            .inputReady = [] { return typed().size(); },
+            .inputEchoesOnOutput = [] { return true; }};
+}
 
 }  // namespace hero::platform

@@ -1,6 +1,7 @@
 // Windows: the standard streams are the C runtime's descriptors 0 and 1 in text mode, so a line
 // break goes out as CRLF and CRLF comes in as a line break. The pause is the command
-// interpreter's own PAUSE command.
+// interpreter's own PAUSE command, which reads and echoes for itself; how much input is ahead
+// is not known, so long words grow as they are read.
 
 #include <io.h>
 
@@ -17,26 +18,11 @@ namespace {
 // The C runtime counts bytes in unsigned ints.
 constexpr std::size_t largestTransfer = INT_MAX;
 
-}  // namespace
-
-void prepareProcess() {
-    // Nothing to ready: the standard streams stay in the console's text mode.
-}
-
 std::size_t readInput(std::span<char> into) {
     const int got =
         ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
     return got > 0 ? static_cast<std::size_t>(got) : 0;  // an error reads as the end of input
 }
-
-std::size_t inputReady() {
-    return 0;  // unknown: long words grow as they are read
-}
-
-// The interpreter's PAUSE reads and echoes for itself; the console asks nothing of these.
-bool inputIsTerminal() { return false; }
-
-bool inputEchoesOnOutput() { return false; }
 
 bool writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
@@ -50,8 +36,6 @@ bool writeOutput(std::span<const char> bytes) {
     return true;
 }
 
-bool hasPauseCommand() { return true; }
-
 void runPauseCommand() {
     // The interpreter writes to the same console and reads its own handle. Whatever C stdio
     // still holds goes first, or its text could overtake the story's when the output is a pipe.
@@ -60,6 +44,12 @@ void runPauseCommand() {
     // fixed text that no input reaches.
     const int ignored = std::system("PAUSE");  // NOLINT(cert-env33-c)
     static_cast<void>(ignored);
+}
+
+}  // namespace
+
+Calls standardStreams() {
+    return {.readInput = readInput, .writeOutput = writeOutput, .pauseCommand = runPauseCommand};
 }
 
 }  // namespace hero::platform

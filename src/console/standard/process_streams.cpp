@@ -9,7 +9,8 @@
 
 namespace hero {
 
-InputBuffer::InputBuffer(ReadSome read, std::size_t size, InputAhead ready)
+InputBuffer::InputBuffer(platform::ReadSome read, std::size_t size,
+                         std::function<std::size_t()> ready)
     : read_(std::move(read)), ready_(std::move(ready)), buffer_(size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
@@ -45,18 +46,7 @@ std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t
     }
 }
 
-LineEnd InputBuffer::awaitNextLine(std::string_view lineEnds) {
-    LineEnd end;
-    // When the last read found the end of the input, its line is over already; reading again
-    // waits for a new line where the input can go on after its end (a terminal after Ctrl-D).
-    if (!endReached_ && !skipLine(lineEnds, end.consumed)) {
-        return end;
-    }
-    end.byte = skipLine(lineEnds, end.consumed);
-    return end;
-}
-
-OutputBuffer::OutputBuffer(WriteAll write, std::size_t size)
+OutputBuffer::OutputBuffer(platform::WriteAll write, std::size_t size)
     : write_(std::move(write)), buffer_(size) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <streambuf>
 #include <string_view>
 
-#include "platform_calls.hpp"
+#include "platform.hpp"
 
 namespace hero {
 
@@ -26,40 +27,32 @@ private:
     std::size_t size_;
 };
 
-// How a wait for a line ended: the byte that ended the line, none when the input ended first;
-// and how many bytes of input the wait took in all, that one included.
-struct LineEnd {
-    std::optional<char> byte;
-    std::size_t consumed = 0;
-};
-
 // The story's input: a buffer of its own over a reading function. Reads fill the buffer with
 // what has arrived; a long word is read a buffer at a time.
 class InputBuffer : public std::streambuf {
 public:
-    InputBuffer(ReadSome read, std::size_t size, InputAhead ready = {});
+    InputBuffer(platform::ReadSome read, std::size_t size, std::function<std::size_t()> ready = {});
 
     // How much input can be read now without waiting: what the buffer holds and what is ready
     // behind it.
     [[nodiscard]] std::size_t ahead() const;
 
-    // The wait at a pause: skips the rest of the line on which the last read stopped, then
-    // consumes input up to the end of the next line or of the input, taking what was read ahead
-    // first. Any of `lineEnds` ends a line.
-    LineEnd awaitNextLine(std::string_view lineEnds);
+    // Whether the last read found the end of the input.
+    [[nodiscard]] bool endReached() const { return endReached_; }
+
+    // Consumes input up to and including the next of `lineEnds`, reading as needed, and adds
+    // what it takes to `consumed`. Returns the byte that ended the line, none when the input
+    // ended first.
+    std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
 
 protected:
     int_type underflow() override;
 
 private:
-    // Consumes input up to and including the next line end, adding what it takes to `consumed`;
-    // returns the byte that ended the line, none when the input ends first.
-    std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
-
-    ReadSome read_;
-    InputAhead ready_;
+    platform::ReadSome read_;
+    std::function<std::size_t()> ready_;
     Bytes buffer_;
-    bool endReached_ = false;  // the last refill found the end of the input
+    bool endReached_ = false;
 };
 
 // The story's output: a buffer of its own over a writing function. Texts as large as the buffer
@@ -68,7 +61,7 @@ private:
 class OutputBuffer : public std::streambuf {
 public:
     // The size must fit an int, as the put area counts in ints.
-    OutputBuffer(WriteAll write, std::size_t size);
+    OutputBuffer(platform::WriteAll write, std::size_t size);
     ~OutputBuffer() override;
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -85,7 +78,7 @@ private:
     bool writePending();
     bool writeDirect(std::span<const char> bytes);
 
-    WriteAll write_;
+    platform::WriteAll write_;
     Bytes buffer_;
     bool broken_ = false;
 };

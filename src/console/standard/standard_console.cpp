@@ -1,68 +1,67 @@
 #include "standard_console.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <utility>
 
-#include "platform.hpp"
 #include "process_streams.hpp"
 
 namespace hero {
 namespace {
 
-// Large enough that a long word moves in few system calls; texts as large as the output buffer
-// bypass it.
-constexpr std::size_t inputBufferSize = std::size_t{1} << 20;
-constexpr std::size_t outputBufferSize = std::size_t{1} << 16;
-
 // What the console writes where it pauses by itself.
 constexpr std::string_view pausePrompt = "Press Enter to continue . . . ";
 
-PlatformCalls platformCalls() {
-    return {.readInput = platform::readInput,
-            .writeOutput = platform::writeOutput,
-            .inputReady = platform::inputReady,
-            .pauseCommand =
-                platform::hasPauseCommand() ? platform::runPauseCommand : std::function<void()>{},
-            .inputIsTerminal = platform::inputIsTerminal,
-            .inputEchoesOnOutput = platform::inputEchoesOnOutput};
-}
+// Asks an optional yes-or-no call of the platform; one it left empty answers no.
+bool ask(const std::function<bool()>& fact) { return fact && fact(); }
 
 }  // namespace
 
 struct StandardConsole::Streams {
-    explicit Streams(PlatformCalls platform)
+    Streams(platform::Calls platform, BufferSizes sizes)
         : calls(std::move(platform)),
-          inputBuffer(calls.readInput, inputBufferSize, calls.inputReady),
-          outputBuffer(calls.writeOutput, outputBufferSize),
+          inputBuffer(calls.readInput, sizes.input, calls.inputReady),
+          outputBuffer(calls.writeOutput, sizes.output),
           input(&inputBuffer),
           output(&outputBuffer),
           console(
               input, output, [this] { pause(); }, [this] { return inputBuffer.ahead(); }) {}
 
+    // The pause, where the platform has no command of its own: the prompt; then the rest of the
+    // line the last answer was on is skipped and the next line taken; then the prompt's line is
+    // ended, unless the player's Enter was echoed as a line break onto this output after it.
     void pause() {
         if (calls.pauseCommand) {
             calls.pauseCommand();
             return;
         }
         // A terminal in raw mode sends Enter as a carriage return.
-        const std::string_view lineEnds = calls.inputIsTerminal() ? "\n\r" : "\n";
-        // What has arrived before the prompt was typed, and echoed, before it.
+        const std::string_view lineEnds = ask(calls.inputIsTerminal) ? "\n\r" : "\n";
+        // What arrived before the prompt was typed, and echoed, before it.
         const std::size_t typedAhead = inputBuffer.ahead();
         output << pausePrompt << std::flush;
-        const LineEnd end = inputBuffer.awaitNextLine(lineEnds);
-        // The player's Enter ends the prompt's line only where it was echoed as a line break,
-        // onto this output, after the prompt. Anywhere else the line is ended here.
+
+        // Where the last read found the end of the input, its line is over already; reading
+        // again waits for a new line where the input can go on after its end (a terminal after
+        // Ctrl-D).
+        std::size_t consumed = 0;
+        std::optional<char> end;
+        if (inputBuffer.endReached() || inputBuffer.skipLine(lineEnds, consumed)) {
+            end = inputBuffer.skipLine(lineEnds, consumed);
+        }
+
         const bool echoedAfterPrompt =
-            end.byte == '\n' && end.consumed > typedAhead && calls.inputEchoesOnOutput();
+            end == '\n' && consumed > typedAhead && ask(calls.inputEchoesOnOutput);
         if (!echoedAfterPrompt) {
             output << '\n' << std::flush;
         }
     }
 
-    PlatformCalls calls;
+    platform::Calls calls;
     InputBuffer inputBuffer;
     OutputBuffer outputBuffer;
     std::istream input;
@@ -70,15 +69,19 @@ struct StandardConsole::Streams {
     Console console;
 };
 
-StandardConsole::StandardConsole() : StandardConsole(platformCalls()) {}
+StandardConsole::StandardConsole() : StandardConsole(platform::standardStreams()) {}
 
-StandardConsole::StandardConsole(PlatformCalls calls)
-    : streams_(std::make_unique<Streams>(std::move(calls))) {}
+StandardConsole::StandardConsole(platform::Calls calls, BufferSizes sizes)
+    : streams_(std::make_unique<Streams>(std::move(calls), sizes)) {}
 
 StandardConsole::~StandardConsole() = default;
 
 Console& StandardConsole::console() { return streams_->console; }
 
-void prepareProcessForStandardStreams() { platform::prepareProcess(); }
+void prepareProcessForStandardStreams() {
+    if (const auto prepare = platform::standardStreams().prepareProcess) {
+        prepare();
+    }
+}
 
 }  // namespace hero

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "console.hpp"
-#include "platform_calls.hpp"
+#include "platform.hpp"
 
 namespace hero {
+
+// The sizes of the standard console's buffers. Large enough that a long word moves in few
+// system calls; texts as large as the output buffer bypass it. The output buffer's size must fit
+// an int.
+struct BufferSizes {
+    std::size_t input = std::size_t{1} << 20;
+    std::size_t output = std::size_t{1} << 16;
+};
 
 // The console over the process's standard input and output. Its streams read and write through
 // buffers of its own, which it gives back, with the output flushed, when it goes. Where the
@@ -18,7 +27,7 @@ public:
     // Over the platform's standard streams.
     StandardConsole();
     // Over the given calls in place of the platform's.
-    explicit StandardConsole(PlatformCalls calls);
+    explicit StandardConsole(platform::Calls calls, BufferSizes sizes = {});
     ~StandardConsole();
     StandardConsole(const StandardConsole&) = delete;
     StandardConsole& operator=(const StandardConsole&) = delete;
@@ -32,9 +41,9 @@ private:
     std::unique_ptr<Streams> streams_;
 };
 
-// Readies the process for the standard console: a write to a reader that went away, or past the
-// file-size limit, fails instead of ending the process. A setting of the whole process: made
-// once, at start, before the console.
+// Readies the process for the standard console (on POSIX, a write to a reader that went away,
+// or past the file-size limit, fails instead of ending the process). A setting of the whole
+// process: made once, at start, before the console.
 void prepareProcessForStandardStreams();
 
 }  // namespace hero

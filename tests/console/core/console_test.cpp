@@ -12,29 +12,29 @@
 #include <streambuf>
 #include <string>
 
+#include "table.hpp"
+
 namespace hero {
 namespace {
 
 using namespace std::string_literals;
+using testing::ByLabel;
+using testing::Row;
 
 std::string unread(std::istream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct ChoiceCase {
-    const char* label;
+struct Choice {
     std::string input;
     std::optional<std::int32_t> stored;  // empty: the read fails
-    std::string left;                    // what stays unread after a read that succeeds
+    std::string left{};                  // what stays unread after a read that succeeds
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.label; }
-
-class ReadChoice : public ::testing::TestWithParam<ChoiceCase> {};
+class ReadChoice : public ::testing::TestWithParam<Row<Choice>> {};
 
 TEST_P(ReadChoice, StoresOnlyAWholeNumberThatFitsAndLeavesTheRest) {
-    const ChoiceCase& c = GetParam();
+    const Choice& c = GetParam().fields;
     std::istringstream in(c.input);
     std::ostringstream out;
     Console console(in, out, [] {});
@@ -58,38 +58,41 @@ constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadChoice,
-    ::testing::Values(
-        ChoiceCase{"one", "1", 1, ""}, ChoiceCase{"two_with_line", "2\n", 2, "\n"},
-        ChoiceCase{"plus_sign", "+1", 1, ""}, ChoiceCase{"minus_sign", "-1 ", -1, " "},
-        ChoiceCase{"leading_zeros", "0001", 1, ""}, ChoiceCase{"zero", "0", 0, ""},
-        ChoiceCase{"max", "2147483647", int32Max, ""},
-        ChoiceCase{"one_past_max", "2147483648", std::nullopt, ""},
-        ChoiceCase{"min", "-2147483648", int32Min, ""},
-        ChoiceCase{"one_past_min", "-2147483649", std::nullopt, ""},
-        ChoiceCase{"far_too_big", "99999999999999999999999", std::nullopt, ""},
-        ChoiceCase{"trailing_letter", "1x", 1, "x"}, ChoiceCase{"decimal_point", "1.5", 1, ".5"},
-        ChoiceCase{"hex_prefix", "0x1", 0, "x1"},
-        ChoiceCase{"each_whitespace_first", " \t\n\v\f\r7 8", 7, " 8"},
-        ChoiceCase{"word", "one", std::nullopt, ""}, ChoiceCase{"bare_sign", "+", std::nullopt, ""},
-        ChoiceCase{"sign_then_blank", "- 1", std::nullopt, ""},
-        ChoiceCase{"two_signs", "+-1", std::nullopt, ""}, ChoiceCase{"empty", "", std::nullopt, ""},
-        ChoiceCase{"only_whitespace", " \n\t", std::nullopt, ""}),
-    [](const auto& run) { return std::string(run.param.label); });
+    ::testing::Values(Row<Choice>{"one", {.input = "1", .stored = 1}},
+                      Row<Choice>{"two_with_line", {.input = "2\n", .stored = 2, .left = "\n"}},
+                      Row<Choice>{"plus_sign", {.input = "+1", .stored = 1}},
+                      Row<Choice>{"minus_sign", {.input = "-1 ", .stored = -1, .left = " "}},
+                      Row<Choice>{"leading_zeros", {.input = "0001", .stored = 1}},
+                      Row<Choice>{"zero", {.input = "0", .stored = 0}},
+                      Row<Choice>{"max", {.input = "2147483647", .stored = int32Max}},
+                      Row<Choice>{"one_past_max", {.input = "2147483648", .stored = std::nullopt}},
+                      Row<Choice>{"min", {.input = "-2147483648", .stored = int32Min}},
+                      Row<Choice>{"one_past_min", {.input = "-2147483649", .stored = std::nullopt}},
+                      Row<Choice>{"far_too_big",
+                                  {.input = "99999999999999999999999", .stored = std::nullopt}},
+                      Row<Choice>{"trailing_letter", {.input = "1x", .stored = 1, .left = "x"}},
+                      Row<Choice>{"decimal_point", {.input = "1.5", .stored = 1, .left = ".5"}},
+                      Row<Choice>{"hex_prefix", {.input = "0x1", .stored = 0, .left = "x1"}},
+                      Row<Choice>{"each_whitespace_first",
+                                  {.input = " \t\n\v\f\r7 8", .stored = 7, .left = " 8"}},
+                      Row<Choice>{"word", {.input = "one", .stored = std::nullopt}},
+                      Row<Choice>{"bare_sign", {.input = "+", .stored = std::nullopt}},
+                      Row<Choice>{"sign_then_blank", {.input = "- 1", .stored = std::nullopt}},
+                      Row<Choice>{"two_signs", {.input = "+-1", .stored = std::nullopt}},
+                      Row<Choice>{"empty", {.input = "", .stored = std::nullopt}},
+                      Row<Choice>{"only_whitespace", {.input = " \n\t", .stored = std::nullopt}}),
+    ByLabel{});
 
-struct WordCase {
-    const char* label;
+struct Word {
     std::string input;
     std::optional<std::string> stored;  // empty: the read fails
-    std::string left;
+    std::string left{};                 // what stays unread after a read that succeeds
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const WordCase& c, std::ostream* os) { *os << c.label; }
-
-class ReadWord : public ::testing::TestWithParam<WordCase> {};
+class ReadWord : public ::testing::TestWithParam<Row<Word>> {};
 
 TEST_P(ReadWord, TakesOneWhitespaceDelimitedRunOfAnyBytes) {
-    const WordCase& c = GetParam();
+    const Word& c = GetParam().fields;
     std::istringstream in(c.input);
     std::ostringstream out;
     Console console(in, out, [] {});
@@ -109,15 +112,19 @@ TEST_P(ReadWord, TakesOneWhitespaceDelimitedRunOfAnyBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadWord,
-    ::testing::Values(WordCase{"plain", "Ann", "Ann", ""},
-                      WordCase{"stops_at_blank", "Sir Lancelot", "Sir", " Lancelot"},
-                      WordCase{"each_whitespace_first", " \t\n\v\f\rAnn\r\n", "Ann", "\r\n"},
-                      WordCase{"punctuation_and_digits", "x-1.5!?'\"", "x-1.5!?'\"", ""},
-                      WordCase{"nul_and_8_bit_bytes", "\0\xff\xe9\x80\xa0z\n"s,
-                               "\0\xff\xe9\x80\xa0z"s, "\n"},
-                      WordCase{"empty", "", std::nullopt, ""},
-                      WordCase{"only_whitespace", "  \n\t\n", std::nullopt, ""}),
-    [](const auto& run) { return std::string(run.param.label); });
+    ::testing::Values(
+        Row<Word>{"plain", {.input = "Ann", .stored = "Ann"}},
+        Row<Word>{"stops_at_blank",
+                  {.input = "Sir Lancelot", .stored = "Sir", .left = " Lancelot"}},
+        Row<Word>{"each_whitespace_first",
+                  {.input = " \t\n\v\f\rAnn\r\n", .stored = "Ann", .left = "\r\n"}},
+        Row<Word>{"punctuation_and_digits", {.input = "x-1.5!?'\"", .stored = "x-1.5!?'\""}},
+        Row<Word>{
+            "nul_and_8_bit_bytes",
+            {.input = "\0\xff\xe9\x80\xa0z\n"s, .stored = "\0\xff\xe9\x80\xa0z"s, .left = "\n"}},
+        Row<Word>{"empty", {.input = "", .stored = std::nullopt}},
+        Row<Word>{"only_whitespace", {.input = "  \n\t\n", .stored = std::nullopt}}),
+    ByLabel{});
 
 TEST(ReadAfterFailure, FailsAtOnceWithoutConsumingAndKeepsEveryValue) {
     std::istringstream in("x 1 Ann");
@@ -202,22 +209,19 @@ private:
     std::size_t at_ = 0;
 };
 
-struct AheadCase {
-    const char* label;
+struct Ahead {
     std::size_t wordSize;
     std::size_t ahead;     // what the console is told is ahead of the read
     std::size_t mostRoom;  // a string may round its room up a little; doubling gives far more
 };
 
-void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.label; }
-
-class RoomForWords : public ::testing::TestWithParam<AheadCase> {};
+class RoomForWords : public ::testing::TestWithParam<Row<Ahead>> {};
 
 // Told how much input is ahead, the console makes room for a long word at once rather than
 // letting it grow into room up to twice its size; room made for a short word goes back. (Room
 // that cannot be had is left to the program's tests under a memory limit.)
 TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
-    const AheadCase& c = GetParam();
+    const Ahead& c = GetParam().fields;
     const std::string word(c.wordSize, 'w');
     InputInPieces pieces(" " + word + " rest");
     std::istream in(&pieces);
@@ -233,11 +237,13 @@ TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
 
 constexpr std::size_t mib = std::size_t{1} << 20;
 
-INSTANTIATE_TEST_SUITE_P(InputAhead, RoomForWords,
-                         ::testing::Values(AheadCase{"long_word_all_ahead", 3 * mib, 3 * mib + 6,
-                                                     3 * mib + 64},
-                                           AheadCase{"short_word_much_ahead", 3, 64 * mib, mib}),
-                         [](const auto& run) { return std::string(run.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    InputAhead, RoomForWords,
+    ::testing::Values(
+        Row<Ahead>{"long_word_all_ahead",
+                   {.wordSize = 3 * mib, .ahead = 3 * mib + 6, .mostRoom = 3 * mib + 64}},
+        Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = mib}}),
+    ByLabel{});
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.
 class ConsoleScreen : public std::streambuf {

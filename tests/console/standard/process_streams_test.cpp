@@ -17,62 +17,6 @@ namespace {
 using testing::Piece;
 using testing::ScriptedInput;
 
-enum class PauseEnds { atLineBreak, atEndOfInput, waitsForPlayer };
-
-struct PauseCase {
-    const char* label;
-    std::deque<Piece> pieces;
-    PauseEnds ends;
-};
-
-void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.label; }
-
-class PauseRule : public ::testing::TestWithParam<PauseCase> {};
-
-// The story reads a name, a weapon and one answer, as on the road that walks away; then the
-// pause skips the rest of that line and waits for the next one.
-TEST_P(PauseRule, SkipsTheRestOfTheLineThenTakesTheNextWhateverTheTiming) {
-    const PauseCase& c = GetParam();
-    ScriptedInput script(c.pieces);
-    InputBuffer buffer([&](std::span<char> into) { return script.read(into); }, 64);
-    std::istream input(&buffer);
-    std::string name;
-    std::string weapon;
-    std::int32_t answer = 0;
-    input >> name >> weapon >> answer;
-    ASSERT_FALSE(script.waited()) << "the story's own reads had their input";
-
-    const LineEnd end = buffer.awaitNextLine("\n");
-
-    EXPECT_EQ(script.waited(), c.ends == PauseEnds::waitsForPlayer);
-    EXPECT_EQ(end.byte.has_value(), c.ends == PauseEnds::atLineBreak);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Timings, PauseRule,
-    ::testing::Values(
-        PauseCase{"enter_with_the_last_answer", {"Zed club 2\n\n"}, PauseEnds::atLineBreak},
-        PauseCase{
-            "enter_apart_from_the_last_answer", {"Zed club 2\n", "\n"}, PauseEnds::atLineBreak},
-        PauseCase{"every_word_apart", {"Zed\n", "club\n", "2\n", "\n"}, PauseEnds::atLineBreak},
-        PauseCase{"enter_not_yet_typed", {"Zed club 2\n"}, PauseEnds::waitsForPlayer},
-        PauseCase{"answers_typed_ahead", {"Ann sword 2 2 2\n"}, PauseEnds::waitsForPlayer},
-        PauseCase{"failed_answer", {"Zed club x\n"}, PauseEnds::waitsForPlayer},
-        PauseCase{"failed_answer_then_enter", {"Zed club x\n", "\n"}, PauseEnds::atLineBreak},
-        PauseCase{"rest_of_line_longer_than_the_buffer",
-                  {"Zed club 2 " + std::string(300, 'r') + "\n", "\n"},
-                  PauseEnds::atLineBreak},
-        PauseCase{"input_ends_after_the_answer", {"Zed club 2\n", ""}, PauseEnds::atEndOfInput},
-        PauseCase{"input_ends_on_the_answer_line", {"Zed club 2", "", ""}, PauseEnds::atEndOfInput},
-        // The story's read met the end, yet the input goes on (a terminal after Ctrl-D): that
-        // line is over, and the pause waits for the next.
-        PauseCase{
-            "end_met_by_the_story_then_enter", {"Zed club 2", "", "\n"}, PauseEnds::atLineBreak},
-        PauseCase{"end_met_by_the_story_then_nothing_yet",
-                  {"Zed club 2", ""},
-                  PauseEnds::waitsForPlayer}),
-    [](const auto& run) { return std::string(run.param.label); });
-
 TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
     ScriptedInput script({"  abcdefghij", "klmnop qr\n"});
     InputBuffer buffer([&](std::span<char> into) { return script.read(into); }, 4);

@@ -8,13 +8,16 @@
 
 #include "expected_story.hpp"
 #include "scripted_input.hpp"
+#include "table.hpp"
 
 namespace hero {
 namespace {
 
 using testing::pausePrompt;
 
+using testing::ByLabel;
 using testing::Piece;
+using testing::Row;
 using testing::ScriptedInput;
 
 // The platform's calls over a script of the player's typing; pieces that arrived early arrived,
@@ -24,7 +27,7 @@ public:
     FakePlatform(std::deque<Piece> typing, bool terminal, bool echoesOnOutput)
         : input(std::move(typing)), terminal_(terminal), echoesOnOutput_(echoesOnOutput) {}
 
-    PlatformCalls calls() {
+    platform::Calls calls() {
         return {.readInput = [this](std::span<char> into) { return input.read(into); },
                 .writeOutput =
                     [this](std::span<const char> bytes) {
@@ -32,7 +35,6 @@ public:
                         return true;
                     },
                 .inputReady = [this] { return input.arrived(); },
-                .pauseCommand = {},
                 .inputIsTerminal = [this] { return terminal_; },
                 .inputEchoesOnOutput = [this] { return echoesOnOutput_; }};
     }
@@ -45,27 +47,29 @@ private:
     bool echoesOnOutput_;
 };
 
-struct PromptLineCase {
-    const char* label;
-    std::deque<Piece> typing;
-    bool terminal;
-    bool echoesOnOutput;
-    bool programEndsTheLine;  // else the echo of the player's Enter does
-    bool inputEnds;           // the pause ends at the end of the input, not at an Enter
+struct Pause {
+    std::deque<Piece> typing{};
+    bool terminal = false;
+    bool echoesOnOutput = false;
+    std::size_t inputBuffer = BufferSizes{}.input;
+    // What the pause does: ends the prompt's line itself (else the echo of the player's Enter
+    // does), and waits for the player, having found no line to take.
+    bool programEndsTheLine = true;
+    bool waitsForPlayer = false;
 };
 
-void PrintTo(const PromptLineCase& c, std::ostream* os) { *os << c.label; }
-
-class PromptLine : public ::testing::TestWithParam<PromptLineCase> {};
+class PauseRule : public ::testing::TestWithParam<Row<Pause>> {};
 
 // The story reads a name, a weapon and an answer, writes its ending and pauses: the pause writes
 // its prompt, skips the rest of the answer's line, takes the next line, and ends the prompt's
 // line unless the player's Enter was echoed as a line break onto the output after the prompt.
-TEST_P(PromptLine, EndsThePromptsLineUnlessTheEchoOfEnterDidAfterIt) {
-    const PromptLineCase& c = GetParam();
+// Where the Enter comes after the prompt on a terminal that echoes onto the output, the prompt's
+// line shows whether the pause took a line or met the end of the input.
+TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) {
+    const Pause& c = GetParam().fields;
     FakePlatform platform(c.typing, c.terminal, c.echoesOnOutput);
     {
-        StandardConsole standard(platform.calls());
+        StandardConsole standard(platform.calls(), {.input = c.inputBuffer});
         Console& console = standard.console();
         std::string name;
         std::string weapon;
@@ -73,72 +77,88 @@ TEST_P(PromptLine, EndsThePromptsLineUnlessTheEchoOfEnterDidAfterIt) {
         console.readWord(name);
         console.readWord(weapon);
         console.readChoice(answer);
-        EXPECT_EQ(name + weapon + std::to_string(answer), "Zedclub2");
+        ASSERT_FALSE(platform.input.waited()) << "the story's own reads had their input";
         console.write("The end.");
         console.pause();
     }
     EXPECT_EQ(platform.output, "The end." + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
-    EXPECT_EQ(platform.input.waited(), c.inputEnds);
+    EXPECT_EQ(platform.input.waited(), c.waitsForPlayer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corners, PromptLine,
+    Corners, PauseRule,
     ::testing::Values(
-        PromptLineCase{
-            "pipe_enter_with_the_answer", {{"Zed club 2\n\n", true}}, false, false, true, false},
-        PromptLineCase{
-            "pipe_enter_later", {{"Zed club 2\n", true}, {"\n", false}}, false, false, true, false},
-        PromptLineCase{"pipe_carriage_return_is_no_enter",
-                       {{"Zed club 2\n", true}, {"\r", false}},
-                       false,
-                       false,
-                       true,
-                       true},
-        PromptLineCase{"pipe_input_ends", {{"Zed club 2\n", true}}, false, false, true, true},
-        PromptLineCase{"terminal_enter_after_the_prompt",
-                       {{"Zed club 2\n", true}, {"\n", false}},
-                       true,
-                       true,
-                       false,
-                       false},
-        PromptLineCase{"terminal_enter_typed_ahead",
-                       {{"Zed club 2\n", true}, {"\n", true}},
-                       true,
-                       true,
-                       true,
-                       false},
-        PromptLineCase{"terminal_enter_on_the_answers_line",
-                       {{"Zed club 2\n\n", true}},
-                       true,
-                       true,
-                       true,
-                       false},
-        PromptLineCase{"raw_terminal_carriage_return_after_the_prompt",
-                       {{"Zed club 2\r", true}, {"\r", false}},
-                       true,
-                       true,
-                       true,
-                       false},
-        PromptLineCase{"raw_terminal_carriage_returns_typed_ahead",
-                       {{"Zed club 2\r\r", true}},
-                       true,
-                       true,
-                       true,
-                       false},
-        PromptLineCase{"terminal_with_the_output_elsewhere",
-                       {{"Zed club 2\n", true}, {"\n", false}},
-                       true,
-                       false,
-                       true,
-                       false},
-        PromptLineCase{"terminal_input_ends", {{"Zed club 2\n", true}}, true, true, true, true}),
-    [](const auto& run) { return std::string(run.param.label); });
+        Row<Pause>{"pipe_enter_with_the_answer", {.typing = {"Zed club 2\n\n"}}},
+        Row<Pause>{"pipe_enter_later", {.typing = {"Zed club 2\n", {"\n", false}}}},
+        Row<Pause>{"pipe_carriage_return_is_no_enter",
+                   {.typing = {"Zed club 2\n", {"\r", false}}, .waitsForPlayer = true}},
+        Row<Pause>{"pipe_enter_not_yet_typed",
+                   {.typing = {"Zed club 2\n"}, .waitsForPlayer = true}},
+        Row<Pause>{"pipe_answers_typed_ahead",
+                   {.typing = {"Ann sword 2 2 2\n"}, .waitsForPlayer = true}},
+        Row<Pause>{"pipe_failed_answer", {.typing = {"Zed club x\n"}, .waitsForPlayer = true}},
+        Row<Pause>{"terminal_enter_after_the_prompt",
+                   {.typing = {"Zed club 2\n", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .programEndsTheLine = false}},
+        Row<Pause>{"terminal_every_word_apart",
+                   {.typing = {"Zed\n", "club\n", "2\n", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .programEndsTheLine = false}},
+        Row<Pause>{"terminal_failed_answer_then_enter",
+                   {.typing = {"Zed club x\n", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .programEndsTheLine = false}},
+        Row<Pause>{"terminal_rest_of_line_longer_than_the_buffer",
+                   {.typing = {"Zed club 2 " + std::string(300, 'r') + "\n", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .inputBuffer = 64,
+                    .programEndsTheLine = false}},
+        Row<Pause>{"terminal_enter_typed_ahead",
+                   {.typing = {"Zed club 2\n", "\n"}, .terminal = true, .echoesOnOutput = true}},
+        Row<Pause>{"terminal_enter_on_the_answers_line",
+                   {.typing = {"Zed club 2\n\n"}, .terminal = true, .echoesOnOutput = true}},
+        Row<Pause>{
+            "raw_terminal_carriage_return_after_the_prompt",
+            {.typing = {"Zed club 2\r", {"\r", false}}, .terminal = true, .echoesOnOutput = true}},
+        Row<Pause>{"raw_terminal_carriage_returns_typed_ahead",
+                   {.typing = {"Zed club 2\r\r"}, .terminal = true, .echoesOnOutput = true}},
+        Row<Pause>{"terminal_with_the_output_elsewhere",
+                   {.typing = {"Zed club 2\n", {"\n", false}}, .terminal = true}},
+        Row<Pause>{"terminal_enter_not_yet_typed",
+                   {.typing = {"Zed club 2\n"},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .waitsForPlayer = true}},
+        Row<Pause>{
+            "terminal_input_ends_after_the_answer",
+            {.typing = {"Zed club 2\n", {"", false}}, .terminal = true, .echoesOnOutput = true}},
+        Row<Pause>{
+            "terminal_input_ends_on_the_answers_line",
+            {.typing = {"Zed club 2", "", {"", false}}, .terminal = true, .echoesOnOutput = true}},
+        // The story's read met the end, yet the input goes on (a terminal after Ctrl-D): that
+        // line is over, and the pause takes the next.
+        Row<Pause>{"terminal_end_met_by_the_story_then_enter",
+                   {.typing = {"Zed club 2", "", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .programEndsTheLine = false}},
+        Row<Pause>{"terminal_end_met_by_the_story_then_nothing_yet",
+                   {.typing = {"Zed club 2", ""},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .waitsForPlayer = true}}),
+    ByLabel{});
 
 // Where the platform has a pause command of its own, the pause is that command alone: the
 // console writes nothing of its own and reads nothing.
 TEST(PlatformPause, RunsThePlatformsCommandOnceInsteadOfItsOwn) {
     FakePlatform platform({{"Zed club 2\n\n", true}}, true, true);
-    PlatformCalls calls = platform.calls();
+    platform::Calls calls = platform.calls();
     int commands = 0;
     calls.pauseCommand = [&] {
         ++commands;
