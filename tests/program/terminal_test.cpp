@@ -14,6 +14,7 @@
 #include "child_process.hpp"
 #include "expected_story.hpp"
 #include "program_under_test.hpp"
+#include "table.hpp"
 
 namespace hero::testing {
 namespace {
@@ -42,8 +43,10 @@ std::string onScreen(std::string_view text) {
 class Player {
 public:
     explicit Player(bool nonblocking)
-        : terminal_(ProgramUnderTest::get().command(),
-                    {.connection = Connection::terminal, .nonblockingInput = nonblocking}) {}
+        : Player(
+              ChildOptions{.connection = Connection::terminal, .nonblockingInput = nonblocking}) {}
+    explicit Player(const ChildOptions& options)
+        : terminal_(ProgramUnderTest::get().command(), options) {}
 
     ChildProcess& terminal() { return terminal_; }
 
@@ -167,6 +170,23 @@ TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
     EXPECT_EQ(std::count(afterPrompt.begin(), afterPrompt.end(), '\n'), 1) << screen;
 }
 
+TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedAreOneEnter) {
+    ChildProcess terminal(ProgramUnderTest::get().command(),
+                          {.connection = Connection::terminal, .rawTerminal = true});
+    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
+        << terminal.output();
+    // A telnet-like client sends Enter as CR LF.
+    terminal.send("Bob sword 2\r\n");
+    ASSERT_TRUE(terminal.readUntil(
+        [](const std::string& screen) { return screen.ends_with(pausePrompt); }, patience))
+        << terminal.output();
+    ASSERT_FALSE(terminal.waitForExit(stillWaiting))
+        << "the line feed after the answer's carriage return is no Enter of its own";
+
+    terminal.send("\r\n");
+    EXPECT_EQ(terminal.waitForExit(patience), 0);
+}
+
 TEST_F(TerminalPause, WithTheOutputElsewhereTheProgramEndsTheLineItself) {
     ChildProcess hero(ProgramUnderTest::get().command(),
                       {.connection = Connection::terminal, .outputToPipe = true});
@@ -183,6 +203,37 @@ TEST_F(TerminalPause, WithTheOutputElsewhereTheProgramEndsTheLineItself) {
     EXPECT_EQ(hero.waitForExit(patience), 0);
     EXPECT_EQ(hero.output(), story + pausePrompt + "\n");
 }
+
+struct DevTty {
+    bool input = false;
+    bool output = false;
+};
+
+// Standard input or output opened as /dev/tty: the terminal by its other name is the same
+// terminal, so the echo of the player's Enter ends the pause's line there too.
+class DevTtyTerminal : public AtATerminal, public ::testing::WithParamInterface<Row<DevTty>> {};
+
+TEST_P(DevTtyTerminal, TheEchoOfEnterEndsThePromptsLineAsAtTheTerminalItself) {
+    const DevTty& c = GetParam().fields;
+    Player player({.connection = Connection::terminal,
+                   .inputThroughDevTty = c.input,
+                   .outputThroughDevTty = c.output});
+    player.sees(namePrompt);
+    player.types("Bob sword 2");
+    player.sees(storyUpToPause("Bob", "sword", Ending::walkedAway).substr(namePrompt.size()) +
+                pausePrompt);
+    EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
+
+    player.types("");
+    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
+    // The echo of Enter ends the pause's line; the program adds no second line break.
+    player.sees("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DevTtyTerminal,
+                         ::testing::Values(Row<DevTty>{"input", {.input = true}},
+                                           Row<DevTty>{"output", {.output = true}}),
+                         ByLabel{});
 
 INSTANTIATE_TEST_SUITE_P(Input, Terminal, ::testing::Values(false, true),
                          [](const auto& run) { return run.param ? "nonblocking" : "blocking"; });

@@ -87,16 +87,32 @@ bool writeOutput(std::span<const char> bytes) {
 
 bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+// Whether the file is /dev/tty, the name by which a process reaches its controlling terminal.
+bool isControllingTerminalsAlias(const struct stat& file) {
+    struct stat alias {};
+    return S_ISCHR(file.st_mode) && ::stat("/dev/tty", &alias) == 0 &&
+           file.st_rdev == alias.st_rdev;
+}
+
+// Whether the descriptor is this process's controlling terminal itself.
+bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetsid(fd) == ::getsid(0); }
+
 bool inputEchoesOnOutput() {
     termios settings{};
     if (::tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHO) == 0) {
         return false;
     }
-    // The echo lands on the terminal, which is the output only when both are that one device.
+    // The echo lands on the terminal, which is the output only when both are that one device:
+    // the same terminal, or the controlling terminal and /dev/tty, its other name.
     struct stat input {};
     struct stat output {};
-    return ::fstat(STDIN_FILENO, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
-           S_ISCHR(output.st_mode) && input.st_rdev == output.st_rdev;
+    if (::fstat(STDIN_FILENO, &input) != 0 || ::fstat(STDOUT_FILENO, &output) != 0 ||
+        !S_ISCHR(output.st_mode)) {
+        return false;
+    }
+    return input.st_rdev == output.st_rdev ||
+           (isControllingTerminalsAlias(input) && isControllingTerminal(STDOUT_FILENO)) ||
+           (isControllingTerminalsAlias(output) && isControllingTerminal(STDIN_FILENO));
 }
 
 }  // namespace

@@ -46,6 +46,16 @@ std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t
     }
 }
 
+bool InputBuffer::skipIfArrived(char byte, std::size_t& consumed) {
+    // Past the buffer, a refill takes only what has arrived: there is some, so it does not wait.
+    if (ahead() == 0 || !traits_type::eq_int_type(sgetc(), traits_type::to_int_type(byte))) {
+        return false;
+    }
+    sbumpc();
+    ++consumed;
+    return true;
+}
+
 OutputBuffer::OutputBuffer(platform::WriteAll write, std::size_t size)
     : write_(std::move(write)), buffer_(size) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());

@@ -45,6 +45,10 @@ public:
     // ended first.
     std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
 
+    // Consumes `byte` when it is the next byte of input and has arrived already; never waits.
+    // Adds it to `consumed`.
+    bool skipIfArrived(char byte, std::size_t& consumed);
+
 protected:
     int_type underflow() override;
 

@@ -47,10 +47,19 @@ struct StandardConsole::Streams {
 
         // Where the last read found the end of the input, its line is over already; reading
         // again waits for a new line where the input can go on after its end (a terminal after
-        // Ctrl-D).
+        // Ctrl-D). A terminal whose Enter sends CR LF (a telnet-like client in raw mode) ends
+        // that line with both.
         std::size_t consumed = 0;
+        bool lineOver = inputBuffer.endReached();
+        if (!lineOver) {
+            const std::optional<char> answersEnd = inputBuffer.skipLine(lineEnds, consumed);
+            lineOver = answersEnd.has_value();
+            if (answersEnd == '\r') {
+                inputBuffer.skipIfArrived('\n', consumed);
+            }
+        }
         std::optional<char> end;
-        if (inputBuffer.endReached() || inputBuffer.skipLine(lineEnds, consumed)) {
+        if (lineOver) {
             end = inputBuffer.skipLine(lineEnds, consumed);
         }
 

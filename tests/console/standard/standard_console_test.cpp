@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         Row<Pause>{
             "raw_terminal_carriage_return_after_the_prompt",
             {.typing = {"Zed club 2\r", {"\r", false}}, .terminal = true, .echoesOnOutput = true}},
+        // Enter sent as CR LF, as a telnet-like client sends it in raw mode: one line end.
+        Row<Pause>{"raw_terminal_carriage_return_and_line_feed_then_nothing_yet",
+                   {.typing = {"Zed club 2\r\n"},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .waitsForPlayer = true}},
+        Row<Pause>{"raw_terminal_carriage_return_and_line_feed_after_the_prompt",
+                   {.typing = {"Zed club 2\r\n", {"\r\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true}},
         Row<Pause>{"raw_terminal_carriage_returns_typed_ahead",
                    {.typing = {"Zed club 2\r\r"}, .terminal = true, .echoesOnOutput = true}},
         Row<Pause>{"terminal_with_the_output_elsewhere",

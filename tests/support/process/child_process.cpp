@@ -246,6 +246,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
             if (options.outputToPipe) {
                 ::dup2(out.write.get(), STDOUT_FILENO);
             }
+            if (options.inputThroughDevTty || options.outputThroughDevTty) {
+                const int tty = ::open("/dev/tty", O_RDWR);
+                if (tty < 0) {
+                    ::_exit(126);
+                }
+                ::dup2(tty, options.inputThroughDevTty ? STDIN_FILENO : STDOUT_FILENO);
+                ::close(tty);
+            }
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }

@@ -48,6 +48,10 @@ struct ChildOptions {
     // With a terminal: the program's output goes to a pipe the test reads, and the terminal is
     // its input (and what it echoes there is not read).
     bool outputToPipe = false;
+    // With a terminal: the program's standard input, or output, is the terminal opened again as
+    // /dev/tty, the name by which a process reaches its controlling terminal.
+    bool inputThroughDevTty = false;
+    bool outputThroughDevTty = false;
 };
 
 // What a finished run left behind.
