@@ -1,12 +1,15 @@
 // The built program with standard streams that are not there or that break: it must neither crash
-// nor hang, and must still exit with status 0.
+// nor hang. It plays the story to its end whatever becomes of its output, and exits with status
+// 0 only when the whole story reached the output; else with 1, saying why on standard error.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -54,16 +57,31 @@ UniqueFd open(Output kind) {
 
 class BrokenStreams : public ::testing::TestWithParam<std::tuple<Input, Output>> {};
 
-TEST_P(BrokenStreams, NeitherCrashNorHangAndExitZero) {
+TEST_P(BrokenStreams, NeitherCrashNorHangAndExitOneOnlyWhenTheOutputFailed) {
     const auto [inputKind, outputKind] = GetParam();
     const UniqueFd input = open(inputKind);
     const UniqueFd output = open(outputKind);
+    const UniqueFd errors = fileWith("");
     ASSERT_EQ(input.get() < 0, inputKind == Input::closed);
     ASSERT_EQ(output.get() < 0, outputKind == Output::closed);
 
-    EXPECT_EQ(runWithStreams(ProgramUnderTest::get().command(), input.get(), output.get(),
-                             milliseconds(20000)),
-              0);
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    const std::optional<int> status = runWithStreams(program.command(), input.get(), output.get(),
+                                                     milliseconds(20000), errors.get());
+    if (inputKind == Input::closed && outputKind == Output::closed && !program.runsDirectly()) {
+        // What runs the program here (Wine) opens files of its own, which take the numbers of
+        // the two closed streams: the program's output may land in one of them.
+        EXPECT_TRUE(status == 0 || status == 1);
+    } else if (outputKind == Output::devNull) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(contentsOf(errors), "");
+    } else {
+        EXPECT_EQ(status, 1);
+        const std::string said = contentsOf(errors);
+        EXPECT_TRUE(said.starts_with("hero: could not write the story: ") && said.ends_with("\n") &&
+                    std::count(said.begin(), said.end(), '\n') == 1)
+            << said;
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Input, Output>>& run) {

@@ -160,19 +160,21 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     EXPECT_GT(told, 0) << "the limits must reach what the story takes";
 }
 
-TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsWithZero) {
+TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
     constexpr std::size_t limit = 1024;
     const std::string whole =
         storyUpToPause("Ann", "axe", Ending::attackGoblin) + pausePrompt + "\n";
     ASSERT_GT(whole.size(), limit);
     const UniqueFd input = fileWith("Ann axe 1 1 1\n");
     const UniqueFd output = fileWith("");
+    const UniqueFd errors = fileWith("");
 
     EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(), output.get(),
-                             bigWordPatience),
-              0)
+                             bigWordPatience, errors.get()),
+              1)
         << "128 + 25 would be death by SIGXFSZ";
     EXPECT_EQ(contentsOf(output), whole.substr(0, limit));
+    EXPECT_EQ(contentsOf(errors), "hero: could not write the story: File too large\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <system_error>
 
 // What differs between the platforms the story runs on: the calls on the process's standard
 // streams, and the few facts about them that the pause needs. Exactly one implementation file is
@@ -14,9 +15,9 @@ namespace hero::platform {
 // cannot cure.
 using ReadSome = std::function<std::size_t(std::span<char> into)>;
 
-// Writes all the bytes, waiting for room as needed. Returns false when that failed; how much of
-// them got out is then unknown, and none is written again.
-using WriteAll = std::function<bool(std::span<const char> bytes)>;
+// Writes all the bytes, waiting for room as needed. Returns why that failed, or no error when all
+// got out; after a failure, how much of them got out is unknown, and none is written again.
+using WriteAll = std::function<std::error_code(std::span<const char> bytes)>;
 
 // The standard streams as the console uses them. The first two every platform has; a platform
 // leaves a later call empty where it has no use for it, and the console then goes without.

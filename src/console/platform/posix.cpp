@@ -36,7 +36,7 @@ bool mustWait() {
 
 void prepareProcess() {
     // A reader that went away, or a file grown to the size limit, must not kill the story: the
-    // write fails instead, the story runs on to its end and the program exits with status 0.
+    // write fails instead, the story runs on to its end and the program reports the failure.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
@@ -71,18 +71,20 @@ std::size_t inputReady() {
                : 0;
 }
 
-bool writeOutput(std::span<const char> bytes) {
+std::error_code writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(written));
-        } else if (written < 0 && mustWait()) {
+        } else if (written == 0) {
+            return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
+        } else if (mustWait()) {
             waitUntilReady(STDOUT_FILENO, POLLOUT);
-        } else if (written == 0 || errno != EINTR) {
-            return false;
+        } else if (errno != EINTR) {
+            return {errno, std::generic_category()};
         }
     }
-    return true;
+    return {};
 }
 
 bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
@@ -94,8 +96,9 @@ bool isControllingTerminalsAlias(const struct stat& file) {
            file.st_rdev == alias.st_rdev;
 }
 
-// Whether the descriptor is this process's controlling terminal itself.
-bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetsid(fd) == ::getsid(0); }
+// Whether the descriptor is this process's controlling terminal itself: only that terminal
+// tells its foreground process group.
+bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetpgrp(fd) != -1; }
 
 bool inputEchoesOnOutput() {
     termios settings{};

@@ -51,9 +51,9 @@ std::size_t readInput(std::span<char> into) {
     return count;
 }
 
-bool writeOutput(std::span<const char> bytes) {
+std::error_code writeOutput(std::span<const char> bytes) {
     showOutput(bytes.data(), bytes.size());
-    return true;
+    return {};
 }
 
 }  // namespace

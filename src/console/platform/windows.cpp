@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +25,19 @@ std::size_t readInput(std::span<char> into) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;  // an error reads as the end of input
 }
 
-bool writeOutput(std::span<const char> bytes) {
+std::error_code writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
         const int written = ::_write(
             1, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), largestTransfer)));
-        if (written <= 0) {
-            return false;
+        if (written < 0) {
+            return {errno, std::generic_category()};
+        }
+        if (written == 0) {
+            return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
-    return true;
+    return {};
 }
 
 void runPauseCommand() {

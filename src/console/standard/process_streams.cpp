@@ -82,7 +82,7 @@ OutputBuffer::int_type OutputBuffer::overflow(int_type ch) {
 }
 
 std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
-    if (broken_) {
+    if (failure_) {
         return 0;
     }
     const auto size = static_cast<std::size_t>(count);
@@ -102,7 +102,7 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
 int OutputBuffer::sync() { return writePending() ? 0 : -1; }
 
 bool OutputBuffer::writePending() {
-    if (broken_) {
+    if (failure_) {
         return false;
     }
     const std::span<const char> pending(pbase(), pptr());
@@ -111,8 +111,8 @@ bool OutputBuffer::writePending() {
 }
 
 bool OutputBuffer::writeDirect(std::span<const char> bytes) {
-    broken_ = !write_(bytes);
-    return !broken_;
+    failure_ = write_(bytes);
+    return !failure_;
 }
 
 }  // namespace hero

@@ -7,6 +7,7 @@
 #include <span>
 #include <streambuf>
 #include <string_view>
+#include <system_error>
 
 #include "platform.hpp"
 
@@ -61,12 +62,16 @@ private:
 
 // The story's output: a buffer of its own over a writing function. Texts as large as the buffer
 // go out directly, after what is pending. Once a write fails the output is broken for good:
-// what it held is dropped, nothing is written twice, and later writes do nothing.
+// what it held is dropped, nothing is written twice, and later writes do nothing; the first
+// failure is kept, to be reported.
 class OutputBuffer : public std::streambuf {
 public:
     // The size must fit an int, as the put area counts in ints.
     OutputBuffer(platform::WriteAll write, std::size_t size);
     ~OutputBuffer() override;
+
+    // Why the output broke; no error while it has not.
+    [[nodiscard]] std::error_code failure() const { return failure_; }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     OutputBuffer(OutputBuffer&&) = delete;
@@ -84,7 +89,7 @@ private:
 
     platform::WriteAll write_;
     Bytes buffer_;
-    bool broken_ = false;
+    std::error_code failure_;
 };
 
 }  // namespace hero

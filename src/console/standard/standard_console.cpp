@@ -87,6 +87,11 @@ StandardConsole::~StandardConsole() = default;
 
 Console& StandardConsole::console() { return streams_->console; }
 
+std::error_code StandardConsole::finish() {
+    streams_->output.flush();
+    return streams_->outputBuffer.failure();
+}
+
 void prepareProcessForStandardStreams() {
     if (const auto prepare = platform::standardStreams().prepareProcess) {
         prepare();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <system_error>
 
 #include "console.hpp"
 #include "platform.hpp"
@@ -35,6 +36,10 @@ public:
     StandardConsole& operator=(StandardConsole&&) = delete;
 
     Console& console();
+
+    // Sends out what the console still holds, then tells why a write of the story failed: the
+    // first failure, or no error when the whole story reached the output.
+    std::error_code finish();
 
 private:
     struct Streams;

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "scripted_input.hpp"
@@ -31,9 +32,10 @@ TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
 
 // Standard output as a log of the writes it was handed; writes from `failFrom` on fail.
 struct RecordedOutput {
-    bool write(std::span<const char> bytes) {
+    std::error_code write(std::span<const char> bytes) {
         writes.emplace_back(bytes.begin(), bytes.end());
-        return writes.size() < failFrom;
+        return writes.size() < failFrom ? std::error_code{}
+                                        : std::make_error_code(std::errc::no_space_on_device);
     }
 
     std::vector<std::string> writes;
@@ -65,11 +67,13 @@ TEST(OutputBuffer, AFailedWriteBreaksTheOutputAndNothingIsWrittenTwice) {
         OutputBuffer buffer([&](std::span<const char> bytes) { return log.write(bytes); }, 8);
         std::ostream output(&buffer);
         output << "first" << std::flush;
+        EXPECT_FALSE(buffer.failure());
         output << "second" << std::flush;
         EXPECT_TRUE(output.bad());
         output.clear();
         output << "third" << std::string(20, 'L') << std::flush;
         EXPECT_TRUE(output.bad());
+        EXPECT_EQ(buffer.failure(), std::errc::no_space_on_device) << "the first failure is kept";
     }
     EXPECT_EQ(log.writes, (std::vector<std::string>{"first", "second"}));
 }

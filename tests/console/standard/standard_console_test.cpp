@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <system_error>
 
 #include "expected_story.hpp"
 #include "scripted_input.hpp"
@@ -32,7 +33,7 @@ public:
                 .writeOutput =
                     [this](std::span<const char> bytes) {
                         output.append(bytes.begin(), bytes.end());
-                        return true;
+                        return std::error_code{};
                     },
                 .inputReady = [this] { return input.arrived(); },
                 .inputIsTerminal = [this] { return terminal_; },
@@ -80,6 +81,7 @@ TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) 
         ASSERT_FALSE(platform.input.waited()) << "the story's own reads had their input";
         console.write("The end.");
         console.pause();
+        EXPECT_FALSE(standard.finish()) << "every write went out";
     }
     EXPECT_EQ(platform.output, "The end." + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
     EXPECT_EQ(platform.input.waited(), c.waitsForPlayer);
@@ -163,6 +165,36 @@ INSTANTIATE_TEST_SUITE_P(
                     .echoesOnOutput = true,
                     .waitsForPlayer = true}}),
     ByLabel{});
+
+// Once a write fails, the story plays on to its end over the same input, writing nothing more;
+// the console then tells the first failure.
+TEST(FailedWrite, IsToldAtTheEndWhileTheStoryReadsItsInputAsBefore) {
+    FakePlatform platform({"Zed club 2\n", {"\n", false}, "rest"}, false, false);
+    platform::Calls calls = platform.calls();
+    int writes = 0;
+    calls.writeOutput = [&](std::span<const char> /*bytes*/) {
+        ++writes;
+        return std::make_error_code(std::errc::broken_pipe);
+    };
+    StandardConsole standard(calls);
+    Console& console = standard.console();
+    std::string name;
+    std::string weapon;
+    std::int32_t answer = 0;
+    console.write("Enter your hero's name:");
+    console.readWord(name);
+    console.readWord(weapon);
+    console.readChoice(answer);
+    console.write("The end.");
+    console.pause();
+    std::string rest;
+    console.readWord(rest);
+
+    EXPECT_EQ(name + weapon + std::to_string(answer), "Zedclub2");
+    EXPECT_EQ(rest, "rest") << "the pause took the line after the answer's, as ever";
+    EXPECT_EQ(standard.finish(), std::errc::broken_pipe);
+    EXPECT_EQ(writes, 1) << "nothing is written once the output has failed";
+}
 
 // Where the platform has a pause command of its own, the pause is that command alone: the
 // console writes nothing of its own and reads nothing.

@@ -31,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int inherited = -2;  // for spawn: the stream stays the test's own
+constexpr int inherited = testsOwnErrors;  // for spawn: the stream stays the test's own
 
 [[noreturn]] void fail(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -455,8 +455,8 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
 }
 
 std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
-                                  milliseconds timeout) {
-    const pid_t pid = spawn(command, input, output, inherited);
+                                  milliseconds timeout, int errors) {
+    const pid_t pid = spawn(command, input, output, errors);
     const auto deadline = deadlineAfter(timeout);
     for (;;) {
         if (const std::optional<int> status = exitStatusIfDone(pid)) {

@@ -137,10 +137,13 @@ private:
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
                        milliseconds timeout, const ChildOptions& options = {});
 
-// Runs the command with the given descriptors as its standard input and output (-1: closed) and
-// returns its exit status; empty when it had to be killed at the timeout.
+// For runWithStreams: the standard error stays the test's own.
+constexpr int testsOwnErrors = -2;
+
+// Runs the command with the given descriptors as its standard input, output and error (-1:
+// closed) and returns its exit status; empty when it had to be killed at the timeout.
 std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
-                                  milliseconds timeout);
+                                  milliseconds timeout, int errors = testsOwnErrors);
 
 // A descriptor owned by the test: closed when the object goes, moved but never copied.
 class UniqueFd {
