@@ -147,19 +147,24 @@ TEST_F(TerminalPause, AnEnterTypedBeforeThePromptIsFollowedByALineEnd) {
     player.sees(story.substr(namePrompt.size()) + pausePrompt + "\n");
 }
 
-TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
-    ChildProcess terminal(ProgramUnderTest::get().command(),
-                          {.connection = Connection::terminal, .rawTerminal = true});
-    // Raw mode leaves the output untranslated: the screen shows the story's bytes as written,
-    // with the echo of what is typed among them.
-    const auto showsThePrompt = [](const std::string& screen) {
-        return screen.ends_with(pausePrompt);
-    };
+// A terminal in raw mode, as `stty raw` leaves it, on which the story has read the answers and
+// shows the pause, waiting. Raw mode leaves the output untranslated: the screen shows the story's
+// bytes as written, with the echo of what is typed among them.
+void reachThePauseInRawMode(ChildProcess& terminal, std::string_view answers) {
     ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
         << terminal.output();
-    terminal.send("Bob sword 2\r");
-    ASSERT_TRUE(terminal.readUntil(showsThePrompt, patience)) << terminal.output();
+    terminal.send(answers);
+    ASSERT_TRUE(terminal.readUntil(
+        [](const std::string& screen) { return screen.ends_with(pausePrompt); }, patience))
+        << terminal.output();
     ASSERT_FALSE(terminal.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+}
+
+const ChildOptions rawMode{.connection = Connection::terminal, .rawTerminal = true};
+
+TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
+    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
+    ASSERT_NO_FATAL_FAILURE(reachThePauseInRawMode(terminal, "Bob sword 2\r"));
 
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(patience), 0) << "a carriage return must end the pause";
@@ -170,18 +175,11 @@ TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
     EXPECT_EQ(std::count(afterPrompt.begin(), afterPrompt.end(), '\n'), 1) << screen;
 }
 
+// A telnet-like client sends Enter as CR LF: the line feed after the answer's carriage return is
+// no Enter of its own.
 TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedAreOneEnter) {
-    ChildProcess terminal(ProgramUnderTest::get().command(),
-                          {.connection = Connection::terminal, .rawTerminal = true});
-    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
-        << terminal.output();
-    // A telnet-like client sends Enter as CR LF.
-    terminal.send("Bob sword 2\r\n");
-    ASSERT_TRUE(terminal.readUntil(
-        [](const std::string& screen) { return screen.ends_with(pausePrompt); }, patience))
-        << terminal.output();
-    ASSERT_FALSE(terminal.waitForExit(stillWaiting))
-        << "the line feed after the answer's carriage return is no Enter of its own";
+    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
+    ASSERT_NO_FATAL_FAILURE(reachThePauseInRawMode(terminal, "Bob sword 2\r\n"));
 
     terminal.send("\r\n");
     EXPECT_EQ(terminal.waitForExit(patience), 0);
