@@ -9,8 +9,7 @@
 
 namespace hero {
 
-InputBuffer::InputBuffer(platform::ReadSome read, std::size_t size,
-                         std::function<std::size_t()> ready)
+InputBuffer::InputBuffer(platform::ReadSome read, std::size_t size, InputAhead ready)
     : read_(std::move(read)), ready_(std::move(ready)), buffer_(size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "console.hpp"
 #include "platform.hpp"
 
 namespace hero {
@@ -32,7 +32,7 @@ private:
 // what has arrived; a long word is read a buffer at a time.
 class InputBuffer : public std::streambuf {
 public:
-    InputBuffer(platform::ReadSome read, std::size_t size, std::function<std::size_t()> ready = {});
+    InputBuffer(platform::ReadSome read, std::size_t size, InputAhead ready = {});
 
     // How much input can be read now without waiting: what the buffer holds and what is ready
     // behind it.
@@ -55,7 +55,7 @@ protected:
 
 private:
     platform::ReadSome read_;
-    std::function<std::size_t()> ready_;
+    InputAhead ready_;
     Bytes buffer_;
     bool endReached_ = false;
 };
@@ -69,13 +69,13 @@ public:
     // The size must fit an int, as the put area counts in ints.
     OutputBuffer(platform::WriteAll write, std::size_t size);
     ~OutputBuffer() override;
-
-    // Why the output broke; no error while it has not.
-    [[nodiscard]] std::error_code failure() const { return failure_; }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     OutputBuffer(OutputBuffer&&) = delete;
     OutputBuffer& operator=(OutputBuffer&&) = delete;
+
+    // Why the output broke; no error while it has not.
+    [[nodiscard]] std::error_code failure() const { return failure_; }
 
 protected:
     int_type overflow(int_type ch) override;

@@ -31,8 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int inherited = testsOwnErrors;  // for spawn: the stream stays the test's own
-
 [[noreturn]] void fail(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
@@ -78,7 +76,7 @@ std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
 }
 
 // Starts the command with the given descriptors as its standard streams: -1 leaves that stream
-// closed, `inherited` leaves it the test's own.
+// closed, `inheritedStream` leaves it the test's own.
 pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, int childErrors) {
     // The program may leave before it has read all its input; the test must not die of that.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
@@ -90,7 +88,7 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, 
                                    {childErrors, STDERR_FILENO}}) {
         if (from == -1) {
             posix_spawn_file_actions_addclose(&actions, to);
-        } else if (from != inherited) {
+        } else if (from != inheritedStream) {
             posix_spawn_file_actions_adddup2(&actions, from, to);
         }
     }

@@ -137,13 +137,14 @@ private:
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
                        milliseconds timeout, const ChildOptions& options = {});
 
-// For runWithStreams: the standard error stays the test's own.
-constexpr int testsOwnErrors = -2;
+// A descriptor that stands for the test's own stream: the child's stays as the test's is.
+constexpr int inheritedStream = -2;
 
 // Runs the command with the given descriptors as its standard input, output and error (-1:
-// closed) and returns its exit status; empty when it had to be killed at the timeout.
+// closed; standard error by default the test's own) and returns its exit status; empty when it
+// had to be killed at the timeout.
 std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
-                                  milliseconds timeout, int errors = testsOwnErrors);
+                                  milliseconds timeout, int errors = inheritedStream);
 
 // A descriptor owned by the test: closed when the object goes, moved but never copied.
 class UniqueFd {
