@@ -1,23 +1,37 @@
-// Plays the whole story on any input over in-memory streams and checks what every run must
-// show: the two prompts first, one of the four endings last, and exactly one pause, after it.
-// It also checks the whole output against a small model of how the player's input is read,
-// written apart from the program.
+// Plays the whole story over the standard console, its buffers and the POSIX platform's reads
+// and writes, on any input that arrives and leaves in any way, and checks the whole output and
+// the run's result against the reading model, written apart from the program.
+//
+// The fuzzer's first bytes are the run's settings (see Settings); the rest is the input. How the
+// input arrives (pieces of 1..n bytes, EAGAIN and EINTR between them) and how the output is taken
+// (partial writes, EAGAIN, EINTR) follow from a generator the settings seed.
+
+#include <poll.h>
 
 #include <algorithm>
-#include <climits>
+#include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "expected_story.hpp"
+#include "posix_streams.hpp"
+#include "reading_model.hpp"
+#include "standard_console.hpp"
 #include "story.hpp"
 
 namespace {
+
+using namespace hero::testing;
 
 void require(bool holds, const char* what, const std::string& output) {
     if (!holds) {
@@ -28,104 +42,218 @@ void require(bool holds, const char* what, const std::string& output) {
     }
 }
 
-// The reading rules, modelled directly on the input bytes.
-class InputModel {
-public:
-    explicit InputModel(std::string_view input) : rest_(input) {}
+// The run's settings, from the fuzzer's first bytes (zeros where the data is shorter):
+//   0  bit 0: the input is a terminal (whose Enter may be a carriage return)
+//      bit 1: the terminal echoes what is typed onto the output
+//      bit 2: the output fails (no room on the device) once it has taken bytes 3-4
+//   1  the input buffer's size, 0 for 4 KiB (more than most inputs)
+//   2  the output buffer's size, 0 for 4 KiB (more than most texts)
+//   3  the bytes the output takes before it fails, a little-endian pair with byte 4
+//   5  how much of the input has arrived when the story starts, in 255ths
+//   6  the seed of the arrivals, refusals and interruptions
+//   7  the largest piece a read or write moves, 0 for any
+struct Settings {
+    static constexpr std::size_t size = 8;
+    // The console's own buffers are larger still, and cost a fuzzing run more than the story.
+    static constexpr std::size_t largeBuffer = 4096;
 
-    std::optional<std::string> word() {
-        if (!startRead()) {
-            return std::nullopt;
+    explicit Settings(std::span<const std::uint8_t> data) {
+        std::array<std::uint8_t, size> bytes{};
+        std::copy_n(data.begin(), std::min(data.size(), size), bytes.begin());
+        terminal = (bytes[0] & 1U) != 0;
+        echo = (bytes[0] & 2U) != 0;
+        if ((bytes[0] & 4U) != 0) {
+            failAt = bytes[3] | (std::size_t{bytes[4]} << 8);
         }
-        std::size_t length = 0;
-        while (length < rest_.size() && !isSpace(rest_[length])) {
-            ++length;
-        }
-        std::string taken(rest_.substr(0, length));
-        rest_.remove_prefix(length);
-        return taken;
+        buffers.input = bytes[1] == 0 ? largeBuffer : bytes[1];
+        buffers.output = bytes[2] == 0 ? largeBuffer : bytes[2];
+        arrivedShare = bytes[5];
+        seed = bytes[6];
+        largestPiece = bytes[7] == 0 ? SIZE_MAX : bytes[7];
     }
 
-    std::optional<std::int32_t> choice() {
-        if (!startRead()) {
-            return std::nullopt;
-        }
-        const bool negative = !rest_.empty() && rest_[0] == '-';
-        if (!rest_.empty() && (rest_[0] == '-' || rest_[0] == '+')) {
-            rest_.remove_prefix(1);
-        }
-        std::int64_t magnitude = 0;
-        std::size_t digits = 0;
-        for (; digits < rest_.size() && rest_[digits] >= '0' && rest_[digits] <= '9'; ++digits) {
-            magnitude = std::min<std::int64_t>(magnitude * 10 + (rest_[digits] - '0'),
-                                               std::int64_t{1} << 40);
-        }
-        rest_.remove_prefix(digits);
-        const std::int64_t value = negative ? -magnitude : magnitude;
-        if (digits == 0 || value < INT32_MIN || value > INT32_MAX) {
-            failed_ = true;
-            return std::nullopt;
-        }
-        return static_cast<std::int32_t>(value);
+    bool terminal = false;
+    bool echo = false;
+    std::optional<std::size_t> failAt;
+    hero::BufferSizes buffers;
+    std::size_t arrivedShare = 0;
+    unsigned seed = 0;
+    std::size_t largestPiece = SIZE_MAX;
+};
+
+// Standard input and output as system calls see them. The input up to `arrived` is there from
+// the start; the rest arrives as reads wait for it. Each call may be interrupted or refused
+// first, and moves a piece of what it is asked to.
+class FakeStreams {
+public:
+    FakeStreams(const Settings& settings, std::string_view input, std::size_t storyLength)
+        : settings_(settings),
+          input_(input),
+          arrived_(input.size() * settings.arrivedShare / 255),
+          storyLength_(storyLength),
+          random_(settings.seed) {}
+
+    hero::platform::posix::SystemCalls calls() {
+        return {
+            .read = [this](int fd, void* into, std::size_t size) { return read(fd, into, size); },
+            .write = [this](int fd, const void* bytes,
+                            std::size_t size) { return write(fd, bytes, size); },
+            .poll = [this](pollfd* fds, nfds_t count, int) { return poll(fds, count); }};
+    }
+
+    // What a read would take now without waiting.
+    [[nodiscard]] std::size_t ready() const { return arrived_ > at_ ? arrived_ - at_ : 0; }
+
+    [[nodiscard]] std::size_t arrived() const { return arrived_; }
+    [[nodiscard]] const std::string& output() const { return output_; }
+    // How much input had been read when the pause's prompt was first written, if it was.
+    [[nodiscard]] std::optional<std::size_t> readAtPrompt() const { return readAtPrompt_; }
+    // How much input had been read once the read that took byte `at` was over.
+    [[nodiscard]] std::size_t readAfter(std::size_t at) const {
+        return *std::upper_bound(readEnds_.begin(), readEnds_.end(), at);
     }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-    // Fails once and for all when an earlier read failed or nothing but blanks is left.
-    bool startRead() {
-        while (!failed_ && !rest_.empty() && isSpace(rest_[0])) {
-            rest_.remove_prefix(1);
+    // Interrupted by a signal, or told to wait (a non-blocking descriptor): each now and then.
+    bool refused() {
+        switch (random_() % 8) {
+            case 0:
+                errno = EINTR;
+                return true;
+            case 1:
+                errno = EAGAIN;
+                return true;
+            default:
+                return false;
         }
-        failed_ = failed_ || rest_.empty();
-        return !failed_;
     }
 
-    std::string_view rest_;
+    std::size_t piece(std::size_t most) {
+        return std::min(most, 1 + random_() % std::min<std::size_t>(settings_.largestPiece, 4096));
+    }
+
+    ssize_t read(int fd, void* into, std::size_t size) {
+        require(fd == 0 && size > 0, "reads standard input into room", output_);
+        if (refused()) {
+            return -1;
+        }
+        if (at_ == input_.size()) {
+            return 0;
+        }
+        const std::size_t count = piece(std::min(size, input_.size() - at_));
+        std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), count,
+                    static_cast<char*>(into));
+        at_ += count;
+        readEnds_.push_back(at_);
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(int fd, const void* bytes, std::size_t size) {
+        require(fd == 1 && size > 0, "writes something to standard output", output_);
+        require(!failed_, "nothing is written after a write failed", output_);
+        if (!readAtPrompt_ && output_.size() + size > storyLength_) {
+            readAtPrompt_ = at_;
+        }
+        if (refused()) {
+            return -1;
+        }
+        std::size_t room = size;
+        if (settings_.failAt) {
+            if (output_.size() == *settings_.failAt) {
+                failed_ = true;
+                errno = ENOSPC;
+                return -1;
+            }
+            room = std::min(room, *settings_.failAt - output_.size());
+        }
+        const std::size_t count = piece(room);
+        output_.append(static_cast<const char*>(bytes), count);
+        return static_cast<ssize_t>(count);
+    }
+
+    int poll(pollfd* fds, nfds_t count) {
+        require(count == 1, "waits for one stream", output_);
+        if (random_() % 4 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        fds->revents = fds->events;
+        return 1;
+    }
+
+    const Settings& settings_;
+    std::string_view input_;
+    std::size_t arrived_;
+    std::size_t storyLength_;
+    std::minstd_rand random_;
+    std::size_t at_ = 0;
+    std::vector<std::size_t> readEnds_;
+    std::string output_;
     bool failed_ = false;
+    std::optional<std::size_t> readAtPrompt_;
 };
 
-std::string modelledStory(std::string_view input) {
-    using hero::testing::Ending;
-    InputModel model(input);
-    const std::string name = model.word().value_or("");
-    const std::string weapon = model.word().value_or("");
-    Ending ending = Ending::walkedAway;
-    if (model.choice() == 1) {
-        ending = Ending::villagersLost;
-        if (model.choice() == 1) {
-            ending = model.choice() == 1 ? Ending::attackGoblin : Ending::saveGirl;
+// What the pause writes after its prompt, as the model reads the input after the story: the
+// rest of the answer's line, then the next line. Its own line end follows unless the player's
+// Enter was echoed onto the output after the prompt.
+std::string afterThePrompt(ReadingModel& reading, const Settings& settings,
+                           const FakeStreams& streams, std::size_t readAtPrompt) {
+    const std::string& input = reading.input();
+    const std::string_view lineEnds = settings.terminal ? "\n\r" : "\n";
+    // What had arrived when the prompt was written: typed, and echoed, before it.
+    const std::size_t typedAhead = std::max(streams.arrived(), readAtPrompt);
+    bool lineOver = reading.sawEnd();
+    if (!lineOver) {
+        const std::optional<std::size_t> answersEnd = reading.skipLine(lineEnds);
+        lineOver = answersEnd.has_value();
+        // A carriage return's line feed is taken too when it has arrived already.
+        if (answersEnd && input[*answersEnd] == '\r' &&
+            *answersEnd + 1 < std::max(typedAhead, streams.readAfter(*answersEnd))) {
+            reading.skipIfThere('\n');
         }
     }
-    return hero::testing::storyUpToPause(name, weapon, ending);
-}
-
-bool endsInAnEnding(std::string_view output) {
-    using namespace hero::testing;
-    return output.ends_with(attackGoblin) || output.ends_with(saveGirl) ||
-           output.ends_with(village + villagersLost) || output.ends_with(walkAway + villagersLost);
+    const std::optional<std::size_t> end =
+        lineOver ? reading.skipLine(lineEnds) : std::optional<std::size_t>();
+    const bool echoedAfterPrompt =
+        settings.echo && end && input[*end] == '\n' && *end + 1 > typedAhead;
+    return echoedAfterPrompt ? "" : "\n";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::ostringstream out;
-    std::size_t pauses = 0;
-    std::size_t writtenAtPause = 0;
-    hero::Console console(in, out, [&] {
-        ++pauses;
-        writtenAtPause = static_cast<std::size_t>(out.tellp());
-    });
+    const std::span<const std::uint8_t> bytes(data, size);
+    const Settings settings(bytes);
+    const auto input = bytes.subspan(std::min(size, Settings::size));
+    ReadingModel reading(std::string(input.begin(), input.end()));
+    const ModelledPlay play = playModel(reading);
+    const std::string story = storyUpToPause(play.name, play.weapon, play.ending);
 
-    hero::tellStory(console);
+    FakeStreams streams(settings, reading.input(), story.size());
+    hero::platform::Calls calls = hero::platform::posix::streamsOver(streams.calls());
+    calls.inputReady = [&] { return streams.ready(); };
+    calls.inputIsTerminal = [&] { return settings.terminal; };
+    calls.inputEchoesOnOutput = [&] { return settings.echo; };
+    std::error_code failure;
+    {
+        hero::StandardConsole console(calls, settings.buffers);
+        hero::tellStory(console.console());
+        failure = console.finish();
+    }
 
-    const std::string output = out.str();
-    require(output.starts_with(hero::testing::prompts), "the two prompts come first", output);
-    require(endsInAnEnding(output), "the output ends with one of the four endings", output);
-    require(pauses == 1, "exactly one pause runs", output);
-    require(writtenAtPause == output.size(), "the pause runs after the last text", output);
-    require(output == modelledStory(std::string_view(reinterpret_cast<const char*>(data), size)),
-            "the output is the story as the input reads", output);
+    const std::string& output = streams.output();
+    std::string expected = story + pausePrompt;
+    const bool cut = settings.failAt && *settings.failAt < expected.size();
+    if (!cut) {
+        require(streams.readAtPrompt().has_value(), "the pause's prompt is written", output);
+        expected += afterThePrompt(reading, settings, streams, *streams.readAtPrompt());
+    }
+    if (settings.failAt && *settings.failAt < expected.size()) {
+        expected.resize(*settings.failAt);
+        require(failure == std::errc::no_space_on_device, "the failed write is reported", output);
+    } else {
+        require(!failure, "a story written whole reports no failure", output);
+    }
+    require(output == expected, "the output is the story as the input reads", output);
     return 0;
 }

@@ -6,25 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
 #include "program_under_test.hpp"
+#include "sanitizers.hpp"
+#include "table.hpp"
 
 namespace hero::testing {
 namespace {
 
 // Words of tens of megabytes take a while to move.
 constexpr milliseconds bigWordPatience(60000);
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-constexpr bool sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool sanitized = false;
-#endif
 
 class Limits : public ::testing::Test {
 protected:
@@ -72,7 +68,7 @@ class MemoryLimits : public Limits {
 protected:
     void SetUp() override {
         Limits::SetUp();
-        if (!IsSkipped() && sanitized) {
+        if (!IsSkipped() && addressSanitizer) {
             GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
         }
     }
@@ -100,9 +96,10 @@ TEST_F(MemoryLimits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
 }
 
 TEST_F(MemoryLimits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
-    // The limit: the words take what the program takes at start and the weapon's length, the
-    // goblin scene's copy of the weapon as much again; the limit lies halfway.
-    const std::size_t limit = startUpPlus(wordSize + wordSize / 2);
+    // The limit: room for the weapon at once and a spare as large cannot both be had, so the
+    // weapon grows as it is read, taking at most half its length again beside it; the goblin
+    // scene's copy of the weapon takes as much as the weapon again. The limit lies between.
+    const std::size_t limit = startUpPlus(wordSize + wordSize * 3 / 4);
     const UniqueFd input = fileWith("Zed " + bigWord(wordSize) + " 1 1 1\n");
     const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
                                        bigWordPatience, {.input = input.get()});
@@ -159,6 +156,79 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     EXPECT_GT(stopped, 0) << "some limits must be too tight for the story";
     EXPECT_GT(told, 0) << "the limits must reach what the story takes";
 }
+
+// A long word beside many blank lines: the input ahead of the word, which the program makes room
+// for when it reads from a file, is far longer than the word. Made when a test runs, not when
+// the tests are listed.
+struct BlankLines {
+    std::string name;
+    std::string weapon;
+    std::string input;
+};
+
+BlankLines afterTheName() {
+    const std::string name = bigWord(std::size_t{8} << 20);
+    return {name, "axe", name + std::string(std::size_t{30} << 20, '\n') + "axe 1 1 1\n"};
+}
+
+BlankLines beforeTheWeapon() {
+    const std::string weapon = bigWord(std::size_t{8} << 20);
+    return {"Ann", weapon,
+            "Ann\n" + std::string(std::size_t{30} << 20, '\n') + weapon + " 1 1 1\n"};
+}
+
+using MakeBlankLines = BlankLines (*)();
+const auto blankLinesCases =
+    ::testing::Values(Row<MakeBlankLines>{"after_the_name", afterTheName},
+                      Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
+
+class MoreMemory : public MemoryLimits,
+                   public ::testing::WithParamInterface<std::tuple<Row<MakeBlankLines>, bool>> {
+protected:
+    // The story under one address-space limit, from a file or through a pipe.
+    RunResult run(const std::string& input, std::size_t limit) const {
+        const auto command = limited("--as=" + std::to_string(limit));
+        if (!std::get<1>(GetParam())) {
+            return runWithInput(command, input, bigWordPatience);
+        }
+        const UniqueFd file = fileWith(input);
+        return runWithInput(command, "", bigWordPatience, {.input = file.get()});
+    }
+};
+
+// Room made ahead for a word is only a hint: wherever the story plays, it plays at every higher
+// limit too, and where it does not, it stops plainly. The limits rise from what the program
+// takes at start to past what the whole input takes twice over.
+TEST_P(MoreMemory, NeverStopsTheStory) {
+    const BlankLines input = std::get<0>(GetParam()).fields();
+    const std::string story =
+        storyUpToPause(input.name, input.weapon, Ending::attackGoblin) + pausePrompt + "\n";
+    constexpr std::size_t step = std::size_t{2} << 20;
+    const std::size_t start = startUpPlus(0);
+    std::optional<std::size_t> firstPlayed;
+    for (std::size_t limit = start; limit <= start + 2 * input.input.size(); limit += step) {
+        const RunResult result = run(input.input, limit);
+        const std::string at = "under a limit of " + std::to_string(limit >> 20) + " MiB";
+        if (result.exitCode == 0) {
+            EXPECT_TRUE(result.output == story) << at << ": the story as the input reads";
+            firstPlayed = firstPlayed.value_or(limit);
+        } else {
+            EXPECT_FALSE(firstPlayed)
+                << at << ", after it played under " << (firstPlayed.value_or(0) >> 20) << " MiB";
+            EXPECT_EQ(result.exitCode, 1) << at;
+            EXPECT_EQ(result.errors, outOfMemory) << at;
+            EXPECT_TRUE(story.starts_with(result.output)) << at;
+        }
+    }
+    EXPECT_TRUE(firstPlayed) << "the limits must reach what the story takes";
+    EXPECT_GT(firstPlayed.value_or(0), start) << "the first limit must be too tight for the story";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MoreMemory, ::testing::Combine(blankLinesCases, ::testing::Bool()),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).label) +
+                                    (std::get<1>(test.param) ? "_from_a_file" : "_through_a_pipe");
+                         });
 
 TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
     constexpr std::size_t limit = 1024;

@@ -5,8 +5,8 @@
 // typed: the transcript the page must show before it. At the end: the whole transcript, the
 // story's output with every typed line echoed where the player typed it, as a terminal shows it.
 //
-// The waits follow from the reading rules alone: a read waits when skipping whitespace runs out
-// of what has been typed; a word or number ends inside its line, as every line ends with Enter.
+// The waits follow from the reading rules alone: a read waits when it runs out of what has been
+// typed; a word or number ends inside its line, as every line ends with Enter.
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "expected_story.hpp"
+#include "reading_model.hpp"
 #include "transcript_cases.hpp"
 
 namespace {
@@ -35,74 +36,37 @@ struct Play {
     std::string transcript;
 };
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The player at the page, typing the given lines one by one as the story waits for them.
+// The player at the page, typing the given lines one by one whenever the story's reading runs
+// out of what was typed, and the transcript the page shows meanwhile.
 class Page {
 public:
     explicit Page(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
     void show(std::string_view text) { play_.transcript.append(text); }
 
-    // Skips whitespace, typing the next line whenever it runs out; false when no line is left.
-    bool startRead() {
-        for (;;) {
-            while (at_ < typed_.size() && isSpace(typed_[at_])) {
-                ++at_;
-            }
-            if (at_ < typed_.size()) {
-                return true;
-            }
-            if (next_ == lines_.size()) {
-                return false;
-            }
-            type(lines_[next_++]);
+    // Types the next line, with its Enter; false when no line is left.
+    bool typeNext(hero::testing::ReadingModel& reading) {
+        if (next_ == lines_.size()) {
+            return false;
         }
+        const std::string& line = lines_[next_++];
+        play_.steps.push_back({play_.transcript, line});
+        play_.transcript.append(line).append("\n");
+        reading.append(line + "\n");
+        return true;
     }
 
-    std::string word() {
-        const std::size_t start = at_;
-        while (at_ < typed_.size() && !isSpace(typed_[at_])) {
-            ++at_;
-        }
-        return typed_.substr(start, at_ - start);
+    // The line the pause waits for: the player presses Enter; lines not typed yet never are.
+    void lineForThePause() {
+        lines_.resize(next_);
+        lines_.emplace_back();
     }
-
-    // An optional sign and decimal digits that fit 32 bits; empty when that fails.
-    std::optional<std::int32_t> choice() {
-        const bool negative = typed_[at_] == '-';
-        if (typed_[at_] == '-' || typed_[at_] == '+') {
-            ++at_;
-        }
-        std::int64_t value = 0;
-        bool digits = false;
-        for (; at_ < typed_.size() && typed_[at_] >= '0' && typed_[at_] <= '9'; ++at_) {
-            digits = true;
-            value = std::min<std::int64_t>(value * 10 + (typed_[at_] - '0'), std::int64_t{1} << 40);
-        }
-        value = negative ? -value : value;
-        if (!digits || value < INT32_MIN || value > INT32_MAX) {
-            return std::nullopt;
-        }
-        return static_cast<std::int32_t>(value);
-    }
-
-    // The pause: the rest of the line is in what was typed, so it waits for one more line.
-    void pause() { type(""); }
 
     Play play() const { return play_; }
 
 private:
-    void type(const std::string& line) {
-        play_.steps.push_back({play_.transcript, line});
-        play_.transcript.append(line).append("\n");
-        typed_.append(line).append("\n");
-    }
-
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
-    std::string typed_;
-    std::size_t at_ = 0;
     Play play_;
 };
 
@@ -112,57 +76,20 @@ std::optional<Play> playOnPage(const hero::testing::TranscriptCase& c,
                                std::vector<std::string> lines) {
     using namespace hero::testing;
     Page page(std::move(lines));
-    bool failed = false;
-    bool ranOut = false;
-    // Whether a read may take its value: none after a failure, nor past the last line.
-    const auto startRead = [&] {
-        ranOut = ranOut || (!failed && !page.startRead());
-        failed = failed || ranOut;
-        return !failed;
-    };
-    const auto readChoice = [&] {
-        std::optional<std::int32_t> value;
-        if (startRead()) {
-            value = page.choice();
-            failed = !value;
-        }
-        return value;
-    };
-
-    std::string name;
-    std::string weapon;
-    page.show(namePrompt);
-    if (startRead()) {
-        name = page.word();
-    }
-    page.show(weaponPrompt);
-    if (startRead()) {
-        weapon = page.word();
-    }
-    page.show(opening(name));
-    std::string ending = walkAway + villagersLost;
-    Ending reached = Ending::walkedAway;
-    if (readChoice() == 1) {
-        page.show(village);
-        ending = villagersLost;
-        reached = Ending::villagersLost;
-        if (readChoice() == 1) {
-            page.show(dilemmaScene(name, weapon));
-            const bool attack = readChoice() == 1;
-            ending = attack ? attackGoblin : saveGirl;
-            reached = attack ? Ending::attackGoblin : Ending::saveGirl;
-        }
-    }
-    if (ranOut) {
+    ReadingModel reading("", [&](ReadingModel& model) { return page.typeNext(model); });
+    const ModelledPlay play = playModel(reading, [&](std::string_view text) { page.show(text); });
+    if (reading.sawEnd()) {
         return std::nullopt;
     }
-    if (name != c.fields.name || weapon != c.fields.weapon || reached != c.fields.ending) {
+    if (play.name != c.fields.name || play.weapon != c.fields.weapon ||
+        play.ending != c.fields.ending) {
         std::fprintf(stderr, "the page's reading of %s differs from its expected story\n", c.label);
         std::exit(1);
     }
-    page.show(ending);
     page.show(pausePrompt);
-    page.pause();
+    page.lineForThePause();
+    reading.skipLine("\n");
+    reading.skipLine("\n");
     return page.play();
 }
 

@@ -4,6 +4,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace hero {
@@ -12,6 +13,21 @@ namespace {
 // A string grows by doubling its room, copying what it holds each time. For a word this long or
 // longer, the copies and the fresh memory they touch cost more than making room for it at once.
 constexpr std::size_t largeWord = std::size_t{1} << 20;
+
+// Sets the new-handler aside while it lives. Room asked for only as a hint must be refused
+// quietly: the handler may give up memory the program keeps back to report a real failure.
+class NewHandlerSetAside {
+public:
+    NewHandlerSetAside() = default;
+    ~NewHandlerSetAside() { std::set_new_handler(saved_); }
+    NewHandlerSetAside(const NewHandlerSetAside&) = delete;
+    NewHandlerSetAside& operator=(const NewHandlerSetAside&) = delete;
+    NewHandlerSetAside(NewHandlerSetAside&&) = delete;
+    NewHandlerSetAside& operator=(NewHandlerSetAside&&) = delete;
+
+private:
+    std::new_handler saved_ = std::set_new_handler(nullptr);
+};
 
 }  // namespace
 
@@ -37,15 +53,21 @@ void Console::endLine() {
 
 void Console::readWord(std::string& word) {
     out_.flush();
-    makeRoomForWord(word);
+    // Blanks before the word are no part of it: the input ahead is counted from its first byte.
+    in_ >> std::ws;
+    std::string spare;
+    makeRoomForWord(word, spare);
     in_ >> word;
-    // Room made for more than the word needed goes back.
+    // Room made for more than the word needed goes back, by copying the word into a block that
+    // fits. The spare is given back first, so that copy has room at any limit the hint had.
     if (word.capacity() > 2 * word.size() + largeWord) {
-        word.shrink_to_fit();
+        std::string().swap(spare);
+        const NewHandlerSetAside quietly;
+        word.shrink_to_fit();  // keeps the room, should even that fail
     }
 }
 
-void Console::makeRoomForWord(std::string& word) const {
+void Console::makeRoomForWord(std::string& word, std::string& spare) const {
     if (!inputAhead_) {
         return;
     }
@@ -53,10 +75,16 @@ void Console::makeRoomForWord(std::string& word) const {
     if (ahead < largeWord || ahead <= word.capacity()) {
         return;
     }
+    // The word may be shorter than the input ahead (blank lines may follow it), and giving back
+    // what it leaves unused takes a copy of it: the room is made only with as much again beside
+    // it, kept while the word is read.
+    const NewHandlerSetAside quietly;
     try {
+        spare.reserve(ahead);
         word.reserve(ahead);
     } catch (const std::bad_alloc&) {
         // Not that much memory at once: the word grows as it is read, as it would anyway.
+        std::string().swap(spare);
     }
 }
 

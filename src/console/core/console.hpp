@@ -42,8 +42,9 @@ public:
     void pause();
 
 private:
-    // Reserves room for a word as long as the input ahead, when that is long; only a hint.
-    void makeRoomForWord(std::string& word) const;
+    // Reserves room for a word as long as the input ahead, when that is long, and a spare as
+    // large; only a hint, given up quietly when the memory cannot be had.
+    void makeRoomForWord(std::string& word, std::string& spare) const;
 
     std::istream& in_;
     std::ostream& out_;

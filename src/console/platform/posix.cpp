@@ -11,16 +11,22 @@
 #include <cerrno>
 #include <csignal>
 
+#include <memory>
+#include <utility>
+
 #include "platform.hpp"
+#include "posix_streams.hpp"
 
 namespace hero::platform {
 namespace {
 
+using posix::SystemCalls;
+
 // Waits until the descriptor is ready for `events`. A descriptor left non-blocking by another
 // program says EAGAIN instead of waiting; the story waits here, however long it takes.
-void waitUntilReady(int fd, short events) {
+void waitUntilReady(const SystemCalls& system, int fd, short events) {
     pollfd ready{fd, events, 0};
-    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    while (system.poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
@@ -41,14 +47,14 @@ void prepareProcess() {
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
-std::size_t readInput(std::span<char> into) {
+std::size_t readInput(const SystemCalls& system, std::span<char> into) {
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, into.data(), into.size());
+        const ssize_t got = system.read(STDIN_FILENO, into.data(), into.size());
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }
         if (mustWait()) {
-            waitUntilReady(STDIN_FILENO, POLLIN);
+            waitUntilReady(system, STDIN_FILENO, POLLIN);
         } else if (errno != EINTR) {
             return 0;  // an error reads as the end of the input
         }
@@ -71,15 +77,15 @@ std::size_t inputReady() {
                : 0;
 }
 
-std::error_code writeOutput(std::span<const char> bytes) {
+std::error_code writeOutput(const SystemCalls& system, std::span<const char> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = system.write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(written));
         } else if (written == 0) {
             return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
         } else if (mustWait()) {
-            waitUntilReady(STDOUT_FILENO, POLLOUT);
+            waitUntilReady(system, STDOUT_FILENO, POLLOUT);
         } else if (errno != EINTR) {
             return {errno, std::generic_category()};
         }
@@ -120,13 +126,19 @@ bool inputEchoesOnOutput() {
 
 }  // namespace
 
-Calls standardStreams() {
-    return {.readInput = readInput,
-            .writeOutput = writeOutput,
+Calls posix::streamsOver(SystemCalls system) {
+    const auto shared = std::make_shared<const SystemCalls>(std::move(system));
+    return {.readInput = [shared](std::span<char> into) { return readInput(*shared, into); },
+            .writeOutput =
+                [shared](std::span<const char> bytes) { return writeOutput(*shared, bytes); },
             .inputReady = inputReady,
             .prepareProcess = prepareProcess,
             .inputIsTerminal = inputIsTerminal,
             .inputEchoesOnOutput = inputEchoesOnOutput};
+}
+
+Calls standardStreams() {
+    return posix::streamsOver({.read = ::read, .write = ::write, .poll = ::poll});
 }
 
 }  // namespace hero::platform

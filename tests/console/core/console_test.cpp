@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 
+#include "sanitizers.hpp"
 #include "table.hpp"
 
 namespace hero {
@@ -244,6 +245,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {.wordSize = 3 * mib, .ahead = 3 * mib + 6, .mostRoom = 3 * mib + 64}},
         Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = mib}}),
     ByLabel{});
+
+// The new-handler a test sets, which counts its calls and then steps aside.
+int newHandlerCalls = 0;
+void countingNewHandler() {
+    ++newHandlerCalls;
+    std::set_new_handler(nullptr);
+}
+
+// Room asked for only as a hint is refused without the new-handler, which the program uses to give
+// up the memory it keeps back to report a real failure: a refused hint must leave that for one.
+TEST(RoomThatCannotBeHad, IsRefusedWithoutTheNewHandler) {
+    if (testing::addressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large";
+    }
+    // More than a 64-bit address space holds, yet little enough to be asked of operator new.
+    constexpr auto tooMuch =
+        static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max() / 2);
+    std::istringstream in("Ann axe");
+    std::ostringstream out;
+    Console console(
+        in, out, [] {}, [] { return tooMuch; });
+    newHandlerCalls = 0;
+    std::set_new_handler(countingNewHandler);
+
+    std::string name;
+    console.readWord(name);
+    const std::new_handler handlerAfter = std::set_new_handler(nullptr);
+
+    EXPECT_EQ(name, "Ann");
+    EXPECT_EQ(newHandlerCalls, 0);
+    EXPECT_EQ(handlerAfter, &countingNewHandler) << "the handler is set back";
+}
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.
 class ConsoleScreen : public std::streambuf {
