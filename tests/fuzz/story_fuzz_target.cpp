@@ -242,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string& output = streams.output();
-    std::string expected = story + pausePrompt;
+    std::string expected = story + pausePromptAfter(story);
     const bool cut = settings.failAt && *settings.failAt < expected.size();
     if (!cut) {
         require(streams.readAtPrompt().has_value(), "the pause's prompt is written", output);

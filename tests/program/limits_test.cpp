@@ -120,8 +120,7 @@ TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
     EXPECT_EQ(runWithStreams(limited("--as=" + std::to_string(limit)), input.get(), output.get(),
                              bigWordPatience),
               0);
-    EXPECT_EQ(contentsOf(output),
-              storyUpToPause("Ann", "axe", Ending::walkedAway) + pausePrompt + "\n");
+    EXPECT_EQ(contentsOf(output), storyThenPausePrompt("Ann", "axe", Ending::walkedAway) + "\n");
 }
 
 // Under any address-space limit at which the program starts at all, it tells the story or
@@ -129,8 +128,7 @@ TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
 // load it to past what a short story takes.
 TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     const std::size_t startUp = startUpPlus(0);
-    const std::string story =
-        storyUpToPause("Ann", "axe", Ending::attackGoblin) + pausePrompt + "\n";
+    const std::string story = storyThenPausePrompt("Ann", "axe", Ending::attackGoblin) + "\n";
     constexpr std::size_t step = std::size_t{16} << 10;
     int notStarted = 0;
     int stopped = 0;
@@ -202,7 +200,7 @@ protected:
 TEST_P(MoreMemory, NeverStopsTheStory) {
     const BlankLines input = std::get<0>(GetParam()).fields();
     const std::string story =
-        storyUpToPause(input.name, input.weapon, Ending::attackGoblin) + pausePrompt + "\n";
+        storyThenPausePrompt(input.name, input.weapon, Ending::attackGoblin) + "\n";
     constexpr std::size_t step = std::size_t{2} << 20;
     const std::size_t start = startUpPlus(0);
     std::optional<std::size_t> firstPlayed;
@@ -232,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, MoreMemory, ::testing::Combine(blankLinesCases,
 
 TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
     constexpr std::size_t limit = 1024;
-    const std::string whole =
-        storyUpToPause("Ann", "axe", Ending::attackGoblin) + pausePrompt + "\n";
+    const std::string whole = storyThenPausePrompt("Ann", "axe", Ending::attackGoblin) + "\n";
     ASSERT_GT(whole.size(), limit);
     const UniqueFd input = fileWith("Ann axe 1 1 1\n");
     const UniqueFd output = fileWith("");

@@ -106,7 +106,7 @@ TEST_P(Terminal, PromptsShowBeforeEachWaitAndThePauseWaitsForEnter) {
     player.types("1");
     player.sees(dilemmaScene("Ann", "axe"));
     player.types("1");
-    player.sees(attackGoblin + pausePrompt);
+    player.sees(attackGoblin + pausePromptAfter(attackGoblin));
 
     EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
     EXPECT_TRUE(sameSettings(settingsOf(player.terminal()), before))

@@ -86,7 +86,7 @@ std::optional<Play> playOnPage(const hero::testing::TranscriptCase& c,
         std::fprintf(stderr, "the page's reading of %s differs from its expected story\n", c.label);
         std::exit(1);
     }
-    page.show(pausePrompt);
+    page.show(pausePromptAfter(page.play().transcript));
     page.lineForThePause();
     reading.skipLine("\n");
     reading.skipLine("\n");

@@ -100,6 +100,10 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
 
 int OutputBuffer::sync() { return writePending() ? 0 : -1; }
 
+bool OutputBuffer::endsLine() const {
+    return (pptr() == pbase() ? lastWritten_ : *(pptr() - 1)) == '\n';
+}
+
 bool OutputBuffer::writePending() {
     if (failure_) {
         return false;
@@ -110,6 +114,7 @@ bool OutputBuffer::writePending() {
 }
 
 bool OutputBuffer::writeDirect(std::span<const char> bytes) {
+    lastWritten_ = bytes.back();  // never empty: no caller writes nothing
     failure_ = write_(bytes);
     return !failure_;
 }

@@ -77,6 +77,9 @@ public:
     // Why the output broke; no error while it has not.
     [[nodiscard]] std::error_code failure() const { return failure_; }
 
+    // Whether what was put so far ends with a line break; true before anything was.
+    [[nodiscard]] bool endsLine() const;
+
 protected:
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
@@ -90,6 +93,7 @@ private:
     platform::WriteAll write_;
     Bytes buffer_;
     std::error_code failure_;
+    char lastWritten_ = '\n';
 };
 
 }  // namespace hero

@@ -31,9 +31,10 @@ struct StandardConsole::Streams {
           console(
               input, output, [this] { pause(); }, [this] { return inputBuffer.ahead(); }) {}
 
-    // The pause, where the platform has no command of its own: the prompt; then the rest of the
-    // line the last answer was on is skipped and the next line taken; then the prompt's line is
-    // ended, unless the player's Enter was echoed as a line break onto this output after it.
+    // The pause, where the platform has no command of its own: the prompt, on a line of its own;
+    // then the rest of the line the last answer was on is skipped and the next line taken; then
+    // the prompt's line is ended, unless the player's Enter was echoed as a line break onto this
+    // output after it.
     void pause() {
         if (calls.pauseCommand) {
             calls.pauseCommand();
@@ -43,6 +44,9 @@ struct StandardConsole::Streams {
         const std::string_view lineEnds = ask(calls.inputIsTerminal) ? "\n\r" : "\n";
         // What arrived before the prompt was typed, and echoed, before it.
         const std::size_t typedAhead = inputBuffer.ahead();
+        if (!outputBuffer.endsLine()) {
+            output << '\n';  // the story's last text left its line open
+        }
         output << pausePrompt << std::flush;
 
         // Where the last read found the end of the input, its line is over already; reading

@@ -83,7 +83,7 @@ TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) 
         console.pause();
         EXPECT_FALSE(standard.finish()) << "every write went out";
     }
-    EXPECT_EQ(platform.output, "The end." + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
+    EXPECT_EQ(platform.output, "The end.\n" + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
     EXPECT_EQ(platform.input.waited(), c.waitsForPlayer);
 }
 
@@ -164,6 +164,40 @@ INSTANTIATE_TEST_SUITE_P(
                     .terminal = true,
                     .echoesOnOutput = true,
                     .waitsForPlayer = true}}),
+    ByLabel{});
+
+struct LineStart {
+    std::string text;  // the story's last text before the pause
+    std::size_t outputBuffer = BufferSizes{}.output;
+    std::string shown;  // what shows before the prompt
+};
+
+class PausePrompt : public ::testing::TestWithParam<Row<LineStart>> {};
+
+// The pause's prompt starts a line of its own: after a text that left its line open, the pause
+// ends that line first; after one that ended it, no blank line comes between. That holds for a
+// text still in the buffer and for one written past it.
+TEST_P(PausePrompt, StartsALineOfItsOwnWithNoBlankLineBefore) {
+    const LineStart& c = GetParam().fields;
+    FakePlatform platform({"\n"}, false, false);
+    {
+        StandardConsole standard(platform.calls(), {.output = c.outputBuffer});
+        standard.console().write(c.text);
+        standard.console().pause();
+    }
+    EXPECT_EQ(platform.output, c.shown + pausePrompt + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheStory, PausePrompt,
+    ::testing::Values(
+        Row<LineStart>{"line_left_open", {.text = "The end.", .shown = "The end.\n"}},
+        Row<LineStart>{"line_ended", {.text = "The end.\n", .shown = "The end.\n"}},
+        Row<LineStart>{"nothing_written", {.text = "", .shown = ""}},
+        Row<LineStart>{"line_left_open_past_the_buffer",
+                       {.text = "The end.", .outputBuffer = 4, .shown = "The end.\n"}},
+        Row<LineStart>{"line_ended_past_the_buffer",
+                       {.text = "The end.\n", .outputBuffer = 4, .shown = "The end.\n"}}),
     ByLabel{});
 
 // Once a write fails, the story plays on to its end over the same input, writing nothing more;

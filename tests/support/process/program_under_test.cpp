@@ -54,7 +54,7 @@ std::string ProgramUnderTest::asWritten(std::string_view output) const {
 bool ProgramUnderTest::isStoryThenPause(std::string_view output, std::string_view story,
                                         PauseState state) const {
     if (!windows_) {
-        const std::string_view prompt = pausePrompt;
+        const std::string prompt = pausePromptAfter(story);
         if (!output.starts_with(story)) {
             return false;
         }

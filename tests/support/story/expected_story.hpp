@@ -70,6 +70,12 @@ inline const std::string walkAway = "\nYou feel uneasy about the situation and m
 // What the POSIX pause writes before it waits.
 inline const std::string pausePrompt = "Press Enter to continue . . . ";
 
+// The pause's prompt after the given text, on a line of its own: a line break goes first where
+// the text left its last line open.
+inline std::string pausePromptAfter(std::string_view text) {
+    return (text.empty() || text.ends_with('\n') ? "" : "\n") + pausePrompt;
+}
+
 // Everything the story writes on the way to an ending, up to the pause.
 inline std::string storyUpToPause(std::string_view name, std::string_view weapon, Ending ending) {
     std::string text = prompts + opening(name);
@@ -84,6 +90,13 @@ inline std::string storyUpToPause(std::string_view name, std::string_view weapon
             return text.append(walkAway).append(villagersLost);
     }
     return text;
+}
+
+// The story up to the pause, then the prompt of the program's own pause.
+inline std::string storyThenPausePrompt(std::string_view name, std::string_view weapon,
+                                        Ending ending) {
+    const std::string story = storyUpToPause(name, weapon, ending);
+    return story + pausePromptAfter(story);
 }
 
 }  // namespace hero::testing
