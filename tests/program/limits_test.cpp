@@ -95,18 +95,20 @@ TEST_F(MemoryLimits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
     EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
 }
 
-TEST_F(MemoryLimits, OutOfMemoryForTheCopiesStopsWithOneLineAndStatusOne) {
-    // The limit: room for the weapon at once and a spare as large cannot both be had, so the
-    // weapon grows as it is read, taking at most half its length again beside it; the goblin
-    // scene's copy of the weapon takes as much as the weapon again. The limit lies between.
+// Room for a long weapon at once, with a spare as large, cannot be had under this limit, so the
+// weapon grows as it is read, into as much room again as the standard library's strings take;
+// the goblin scene's copy of it takes as much as the weapon again. Where the story runs out
+// depends on that growth (libstdc++ runs out at the copy, libc++ while reading), but it always
+// stops plainly, with the output written so far as it was: never a cut word.
+TEST_F(MemoryLimits, OutOfMemoryForALongWeaponStopsWithOneLineAndStatusOne) {
     const std::size_t limit = startUpPlus(wordSize + wordSize * 3 / 4);
     const UniqueFd input = fileWith("Zed " + bigWord(wordSize) + " 1 1 1\n");
     const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
                                        bigWordPatience, {.input = input.get()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
-    EXPECT_EQ(run.output, prompts + opening("Zed") + village)
-        << "the output written stays as it was";
+    EXPECT_TRUE(run.output == prompts || run.output == prompts + opening("Zed") + village)
+        << "the output written stays as it was, not " << run.output.substr(0, 300);
 }
 
 // Read from a file, the program makes room for a word as long as the rest of the file. When that

@@ -12,7 +12,10 @@ namespace {
 
 // A string grows by doubling its room, copying what it holds each time. For a word this long or
 // longer, the copies and the fresh memory they touch cost more than making room for it at once.
-constexpr std::size_t largeWord = std::size_t{1} << 20;
+// It is more than the input buffer and a pipe hold together (1 MiB each, as Linux allows a pipe
+// by default): only the rest of a file, which does not hang on when input happens to arrive,
+// makes room ahead, so a story through a pipe takes the same memory however its input comes.
+constexpr std::size_t largeWord = std::size_t{4} << 20;
 
 // Sets the new-handler aside while it lives. Room asked for only as a hint must be refused
 // quietly: the handler may give up memory the program keeps back to report a real failure.
@@ -53,10 +56,12 @@ void Console::endLine() {
 
 void Console::readWord(std::string& word) {
     out_.flush();
-    // Blanks before the word are no part of it: the input ahead is counted from its first byte.
-    in_ >> std::ws;
+    // Blanks before the word are no part of it: skipped first, as extracting the word would skip
+    // them, so that the input ahead is counted from the word's first byte.
     std::string spare;
-    makeRoomForWord(word, spare);
+    if (const std::istream::sentry blanksSkipped(in_); blanksSkipped) {
+        makeRoomForWord(word, spare);
+    }
     in_ >> word;
     // Room made for more than the word needed goes back, by copying the word into a block that
     // fits. The spare is given back first, so that copy has room at any limit the hint had.

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     InputAhead, RoomForWords,
     ::testing::Values(
         Row<Ahead>{"long_word_all_ahead",
-                   {.wordSize = 3 * mib, .ahead = 3 * mib + 6, .mostRoom = 3 * mib + 64}},
+                   {.wordSize = 6 * mib, .ahead = 6 * mib + 6, .mostRoom = 6 * mib + 64}},
         Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = mib}}),
     ByLabel{});
 
