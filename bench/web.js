@@ -2,7 +2,10 @@
 //   size          the page's bytes, and gzipped (as a web host sends it)
 //   first prompt  from the start of navigation to the first prompt shown, median of several
 //                 fresh loads (each a new tab of one browser, after a first tab that is shown
-//                 apart), and when each step on the way ended (the page's performance marks)
+//                 apart), and when each step on the way ended (the page's performance marks);
+//                 beside it a static page that shows the same prompt (the page with its
+//                 scripts taken out and the prompt written in), loaded the same way; with the
+//                 CPU at full speed and slowed 6x, as DevTools' low-end phone
 //   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 typed on one line: from
 //                 the Enter that sends it to the pause prompt shown, median of a few runs
 // Usage: node bench/web.js path/to/hero.html [loads [long runs]]
@@ -22,6 +25,14 @@ const puppeteer = require(require.resolve("puppeteer-core", {
           path.join(__dirname, "../build/web/tests/web/page-tests")],
 }));
 const url = pathToFileURL(page).href;
+const os = require("node:os");
+// The static page: the same HTML with no script, the first prompt in the transcript.
+const staticPage = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "hero-bench-")), "static.html");
+fs.writeFileSync(staticPage, fs.readFileSync(page, "utf8")
+  .replace(/<script[^>]*>[\s\S]*?<\/script>/g, "")
+  .replace('<div id="transcript" role="log" aria-label="The story" tabindex="0"></div>',
+           '<div id="transcript" role="log" aria-label="The story" tabindex="0">Enter your hero\'s name:\n</div>'));
+const staticUrl = pathToFileURL(staticPage).href;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -49,38 +60,49 @@ function noteFirstPrompt() {
     args: ["--no-sandbox", "--disable-gpu"],
   });
   // The browser's first tab also pays for starting the browser's own machinery (a player's
-  // browser is already running): its time is shown apart, and not in the median.
-  let cold;
-  const steps = new Map();  // each step of a load: when it ended, one time a load
-  for (let load = -1; load < loads; load++) {
-    const tab = await browser.newPage();
-    await tab.evaluateOnNewDocument(noteFirstPrompt);
-    await tab.goto(url);
-    await tab.waitForFunction(() => window.firstPrompt !== undefined);
-    const times = await tab.evaluate(() => [
-      ["page read", performance.getEntriesByType("navigation")[0].responseEnd],
-      ...performance.getEntriesByType("mark").filter((mark) => mark.name.startsWith("hero-"))
-        .map((mark) => [mark.name.slice("hero-".length), mark.startTime]),
-      ["first prompt", window.firstPrompt],
-    ]);
-    await tab.close();
-    if (load < 0) {
-      cold = times.at(-1)[1];
-      continue;
+  // browser is already running): its time is shown apart, and not in the median. The page and
+  // the static page take turns, so both see the machine alike.
+  for (const slowdown of [1, 6]) {
+    let cold;
+    const steps = new Map();  // each step of a load: when it ended, one time a load
+    const staticTimes = [];
+    for (let load = -1; load < loads; load++) {
+      for (const [which, address] of [["page", url], ["static", staticUrl]]) {
+        const tab = await browser.newPage();
+        const session = await tab.createCDPSession();
+        await session.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
+        await tab.evaluateOnNewDocument(noteFirstPrompt);
+        await tab.goto(address);
+        await tab.waitForFunction(() => window.firstPrompt !== undefined);
+        const times = await tab.evaluate(() => [
+          ["page read", performance.getEntriesByType("navigation")[0].responseEnd],
+          ...performance.getEntriesByType("mark").filter((mark) => mark.name.startsWith("hero-"))
+            .map((mark) => [mark.name.slice("hero-".length), mark.startTime]),
+          ["first prompt", window.firstPrompt],
+        ]);
+        await tab.close();
+        if (load < 0) {
+          cold = cold ?? times.at(-1)[1];
+        } else if (which === "static") {
+          staticTimes.push(times.at(-1)[1]);
+        } else {
+          for (const [step, time] of times) {
+            steps.set(step, [...(steps.get(step) ?? []), time]);
+          }
+        }
+      }
     }
-    for (const [step, time] of times) {
-      steps.set(step, [...(steps.get(step) ?? []), time]);
-    }
+    const firsts = steps.get("first prompt");
+    console.log(`first prompt, CPU ${slowdown}x: median ${median(firsts).toFixed(0)} ms of ` +
+                `${loads} loads (${firsts.map((t) => t.toFixed(0)).join(", ")}); static page ` +
+                `${median(staticTimes).toFixed(0)} ms; ${(median(firsts) - median(staticTimes)).toFixed(0)} ms ` +
+                `more; ${cold.toFixed(0)} ms in the browser's first tab`);
+    // The page marks the end of each step: the HTML read up to the WebAssembly's end (parsed),
+    // its bytes made (decoded), compiled, the page's scripts run and a story started, the
+    // program instantiated. Compiling goes on while the scripts run.
+    console.log("  steps, median ms from the start of navigation: " +
+                [...steps].map(([step, times]) => `${step} ${median(times).toFixed(0)}`).join(", "));
   }
-  const firsts = steps.get("first prompt");
-  console.log(`first prompt: median ${median(firsts).toFixed(0)} ms of ${loads} loads ` +
-              `(${firsts.map((t) => t.toFixed(0)).join(", ")}); ` +
-              `${cold.toFixed(0)} ms in the browser's first tab`);
-  // The page marks the end of each step: the HTML read up to the WebAssembly's end (parsed), its
-  // bytes made (decoded), compiled, the page's scripts run and a story started, the program
-  // instantiated. Compiling goes on while the scripts run.
-  console.log("  steps, median ms from the start of navigation: " +
-              [...steps].map(([step, times]) => `${step} ${median(times).toFixed(0)}`).join(", "));
 
   const longTimes = [];
   for (let run = 0; run < longRuns; run++) {
@@ -109,4 +131,5 @@ function noteFirstPrompt() {
   console.log(`long name: median ${median(longTimes).toFixed(0)} ms of ${longRuns} runs ` +
               `(${longTimes.map((t) => t.toFixed(0)).join(", ")})`);
   await browser.close();
+  fs.rmSync(path.dirname(staticPage), { recursive: true, force: true });
 })();

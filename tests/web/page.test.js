@@ -53,9 +53,11 @@ function useBrowser() {
 }
 
 // A fresh page with the story started, noting anything that goes wrong in it: a script error,
-// an error on the console, or a request for anything but the page itself.
-async function openStory() {
+// an error on the console, or a request for anything but the page itself. `prepare` readies the
+// tab before the page loads.
+async function openStory(url = pageUrl, prepare = async () => {}) {
   const page = await browser.newPage();
+  await prepare(page);
   const problems = [];
   page.on("pageerror", (error) => problems.push(`script error: ${error.message}`));
   page.on("console", (message) => {
@@ -64,11 +66,11 @@ async function openStory() {
     }
   });
   page.on("request", (request) => {
-    if (request.url() !== pageUrl) {
+    if (request.url() !== url) {
       problems.push(`request for ${request.url()}`);
     }
   });
-  await page.goto(pageUrl);
+  await page.goto(url);
   return { page, problems };
 }
 
@@ -181,43 +183,59 @@ namedGroups.finished_story_stays = () => test("Enter pressed again, held, or Spa
   await page.close();
 });
 
-// The field and its button on screen at every prompt and at the pause, and Play again at the
-// end, without the page scrolling; the transcript scrolled to its latest line; nothing wider
-// than the screen. Then the same with the bottom part of the screen taken, as by a keyboard.
-async function onScreen(page, ids) {
-  return page.evaluate(async (ids) => {
+// At every prompt and at the pause: the field, Enter and any choice's buttons on screen, and at
+// the end Play again and Save, without the page scrolling; the transcript scrolled to its latest
+// line (the question being answered), and from the first answer on taking at least half the
+// height; nothing wider than the screen. Every control at least 44 px each way.
+async function layoutProblems(page, when) {
+  return page.evaluate(async (when) => {
     // What the last change of size moves settles within two frames.
     await new Promise((settled) => requestAnimationFrame(() => requestAnimationFrame(settled)));
-    const misplaced = [];
-    for (const id of ids) {
-      const r = document.getElementById(id).getBoundingClientRect();
+    const problems = [];
+    const controls = when === "at the end" ? ["#again", "#save"]
+                                           : ["#answer", "#enter", "#choices button"];
+    for (const control of document.querySelectorAll(controls.join(", "))) {
+      const r = control.getBoundingClientRect();
+      const name = control.id || control.textContent;
       if (r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth ||
           r.bottom > innerHeight) {
-        misplaced.push(`#${id} at x ${r.left}-${r.right}, y ${r.top}-${r.bottom}`);
+        problems.push(`${name} at x ${r.left}-${r.right}, y ${r.top}-${r.bottom}`);
+      }
+      if (control.tagName === "BUTTON" && (r.width < 44 || r.height < 44)) {
+        problems.push(`${name} only ${r.width}x${r.height}`);
       }
     }
     const root = document.documentElement;
     if (root.scrollWidth > innerWidth || root.scrollHeight > innerHeight) {
-      misplaced.push(`page of ${root.scrollWidth}x${root.scrollHeight}`);
+      problems.push(`page of ${root.scrollWidth}x${root.scrollHeight}`);
     }
     const log = document.getElementById("transcript");
     if (log.scrollTop + log.clientHeight < log.scrollHeight - 1) {
-      misplaced.push("the latest line is out of view");
+      problems.push("the latest line is out of view");
     }
-    return misplaced;
-  }, ids);
+    const share = log.getBoundingClientRect().height / innerHeight;
+    if (!["at prompt 1", "at prompt 2"].includes(when) && share < 0.5) {
+      problems.push(`the transcript takes ${(share * 100).toFixed(0)}% of the height`);
+    }
+    return problems;
+  }, when);
 }
 
-for (const [width, height] of [[320, 568], [390, 844], [844, 390], [1280, 800]]) {
-  namedGroups[`layout_${width}x${height}`] = () => test(`at ${width}x${height} the controls stay on screen, in both schemes`, async () => {
+// Phones upright and sideways with the keyboard up or not, a window zoomed to 400% (320x256),
+// a desktop.
+for (const [width, height] of [[320, 195], [320, 256], [320, 284], [320, 568], [390, 844],
+                               [844, 195], [844, 390], [1280, 800]]) {
+  namedGroups[`layout_${width}x${height}`] = () => test(`at ${width}x${height} the story and the controls stay in view, in both schemes`, async () => {
     for (const scheme of ["light", "dark"]) {
       const { page, problems } = await openStory();
       await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
       await page.setViewport({ width, height });
+      const seen = [];
       await play(page, caseNamed("attack_goblin").stepByStep, async (when) => {
-        const ids = when === "at the end" ? ["again"] : ["answer", "enter"];
-        assert.deepEqual(await onScreen(page, ids), [], `${scheme}, ${when}`);
+        assert.deepEqual(await layoutProblems(page, when), [], `${scheme}, ${when}`);
+        seen.push(when);
       });
+      assert.equal(seen.length, 7, "five prompts, the pause and the end");
       await page.close();
       assert.deepEqual(problems, []);
     }
@@ -228,10 +246,227 @@ for (const [width, height] of [[320, 568], [390, 844], [844, 390], [1280, 800]])
     await playSteps(page, steps, undefined, 1);
     await page.setViewport({ width, height: Math.round(height * 0.55) });
     await waitForTranscript(page, steps[1].shown);
-    assert.deepEqual(await onScreen(page, ["answer", "enter"]), [], "with a keyboard shown");
+    const controls = await page.evaluate(async () => {
+      await new Promise((settled) => requestAnimationFrame(() => requestAnimationFrame(settled)));
+      return ["answer", "enter"].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.top >= 0 && r.bottom <= innerHeight;
+      });
+    });
+    assert.deepEqual(controls, [true, true], "with a keyboard shown");
     await page.close();
   });
 }
+
+// With the system's colours forced (a contrast theme), every control has a border and a focus
+// ring that stand out from what is behind them, and axe finds nothing.
+async function setForcedColors(page) {
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setEmulatedMedia",
+                     { features: [{ name: "forced-colors", value: "active" }] });
+}
+
+async function boundaryProblems(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const page = getComputedStyle(document.body).backgroundColor;
+    const controls = document.querySelectorAll("#answer, #enter, #choices button, #again, #save");
+    for (const control of [...controls].filter((c) => c.checkVisibility())) {
+      const name = control.id || control.textContent;
+      control.focus({ focusVisible: true });
+      const style = getComputedStyle(control);
+      if (style.borderTopStyle === "none" || parseFloat(style.borderTopWidth) < 1 ||
+          style.borderTopColor === page) {
+        problems.push(`${name}: border ${style.borderTopWidth} ${style.borderTopStyle}`);
+      }
+      if (!control.matches(":focus-visible") || style.outlineStyle === "none" ||
+          parseFloat(style.outlineWidth) < 2 || style.outlineColor === page) {
+        problems.push(`${name}: focus ring ${style.outlineWidth} ${style.outlineStyle}`);
+      }
+    }
+    return problems;
+  });
+}
+
+namedGroups.forced_colors = () => test("with forced colours every control keeps a boundary and a focus ring, and axe finds nothing", async () => {
+  const { page, problems } = await openStory(pageUrl, setForcedColors);
+  assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), true);
+  await page.setViewport({ width: 390, height: 844 });
+  const seen = new Set();
+  await play(page, caseNamed("attack_goblin").stepByStep, async (when) => {
+    if (["at prompt 1", "at prompt 3", "at the pause", "at the end"].includes(when)) {
+      assert.deepEqual(await boundaryProblems(page), [], when);
+      assert.deepEqual(await accessibilityProblems(page), [], when);
+      await page.focus(when === "at the end" ? "#status" : "#answer");
+      seen.add(when);
+    }
+  });
+  assert.equal(seen.size, 4);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// On a phone, after the two words the story is played by taps alone: a button for each number
+// of a choice, then Continue at the pause. The field, which would bring up the keyboard, is never
+// focused by them; a button's text begins with the number it answers.
+namedGroups.choices_by_touch = () => test("after the two words a phone plays the story by taps alone, the keyboard left down", async () => {
+  const { page, problems } = await openStory();
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  const run = caseNamed("attack_goblin").stepByStep;
+  await playSteps(page, run.steps, undefined, 2);
+  await page.$eval("#answer", (field) => {
+    field.blur();
+    window.fieldFocused = 0;
+    field.addEventListener("focus", () => { window.fieldFocused++; });
+  });
+  const offered = [];
+  for (const step of run.steps.slice(2)) {
+    await waitForTranscript(page, step.shown);
+    const buttons = await page.$$eval("#choices button", (all) => all.map((b) => b.textContent));
+    if (buttons.length > 0) {
+      offered.push(buttons);
+      assert.equal(step.typed, "1");
+      await page.tap("#choices button:first-child");
+    } else {
+      assert.equal(step.typed, "");
+      assert.equal(await page.$eval("#enter", (b) => b.textContent), "Continue");
+      await page.tap("#enter");
+    }
+  }
+  await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+  assert.equal(await transcriptOf(page), run.transcript);
+  assert.deepEqual(offered, [["1 Examine", "2 Ignore"], ["1 Attack", "2 Ignore"],
+                             ["1 attack the goblin", "2 save the girl"]]);
+  assert.equal(await page.evaluate(() => window.fieldFocused), 0, "the field never focused");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// From the keyboard, a choice's button answers as typed, and the focus goes on to the next
+// wait's first button, then to Continue at the pause.
+namedGroups.choices_by_keyboard = () => test("from the keyboard the choice buttons answer and hand the focus on", async () => {
+  const { page, problems } = await openStory();
+  const run = caseNamed("save_girl").stepByStep;
+  await playSteps(page, run.steps, undefined, 2);
+  await waitForTranscript(page, run.steps[2].shown);
+  await page.keyboard.press("Tab");  // past Enter to the first choice
+  await page.keyboard.press("Tab");
+  for (const [index, expected] of [[2, "1 Examine"], [3, "1 Attack"], [4, "2 save the girl"]]) {
+    await waitForTranscript(page, run.steps[index].shown);
+    if (expected.startsWith("2")) {
+      await page.keyboard.press("Tab");
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), expected);
+    await page.keyboard.press("Enter");
+  }
+  await waitForTranscript(page, run.steps[5].shown);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "enter");
+  await page.keyboard.press("Enter");
+  await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+  assert.equal(await transcriptOf(page), run.transcript);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Lines typed before the story is ready are kept, in order, each shown after the prompt it
+// answers, as if typed there: the story is held back until they are all typed.
+namedGroups.typed_early = () => test("lines typed before the story is ready are kept and shown after their prompts", async () => {
+  const holdStory = (page) => page.evaluateOnNewDocument(() => {
+    const instantiate = WebAssembly.instantiate;
+    const released = new Promise((release) => { window.releaseStory = release; });
+    WebAssembly.instantiate = async (...args) => { await released; return instantiate(...args); };
+  });
+  for (const label of ["attack_goblin", "walked_away"]) {
+    const { page, problems } = await openStory(pageUrl, holdStory);
+    const run = caseNamed(label).stepByStep;
+    for (const step of run.steps) {
+      await type(page, step.typed);
+    }
+    assert.equal(await transcriptOf(page), "", "nothing shown before the story is ready");
+    await page.evaluate(() => window.releaseStory());
+    await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+    assert.equal(await transcriptOf(page), run.transcript, label);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+// Lines typed ahead during the story, the pause's Enter among them, are shown at once and
+// counted as typed before the pause: the program ends the pause's line itself.
+namedGroups.typed_ahead_pause = () => test("an Enter typed ahead of the pause leaves its line ended", async () => {
+  const { page, problems } = await openStory();
+  await waitForTranscript(page, "Enter your hero's name:\n");
+  await page.evaluate(() => {
+    for (const line of ["Bob sword 2", ""]) {
+      document.getElementById("answer").value = line;
+      document.getElementById("typing").requestSubmit();
+    }
+  });
+  await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+  const transcript = await transcriptOf(page);
+  assert.ok(transcript.startsWith("Enter your hero's name:\nBob sword 2\n\nEnter you weapon"),
+            transcript);
+  assert.ok(transcript.endsWith("Press Enter to continue . . . \n"), transcript);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The page plays the same from a host that declares any of these charsets, or none.
+namedGroups.any_host = () => test("served with charset utf-8, windows-1252, iso-8859-1 or none, the page plays the same", async () => {
+  const http = require("node:http");
+  const fs = require("node:fs");
+  const bytes = fs.readFileSync(process.env.HERO_WEB_PAGE);
+  const server = http.createServer((request, response) => {
+    const charset = request.url.slice(1);
+    response.writeHead(200, {
+      "Content-Type": charset === "none" ? "text/html" : `text/html; charset=${charset}`,
+    });
+    response.end(bytes);
+  });
+  await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+  try {
+    const run = caseNamed("utf8_name_and_weapon").typedAhead;
+    for (const charset of ["utf-8", "windows-1252", "iso-8859-1", "none"]) {
+      const url = `http://127.0.0.1:${server.address().port}/${charset}`;
+      const { page, problems } = await openStory(url);
+      await play(page, run);
+      assert.equal(await page.$eval("#status", (s) => s.textContent), "The story has ended.",
+                   charset);
+      assert.deepEqual(problems, [], charset);
+      await page.close();
+    }
+  } finally {
+    server.close();
+  }
+});
+
+// Save gives the whole transcript, as shown, as a UTF-8 text file, fetched from nowhere.
+namedGroups.save = () => test("Save gives the transcript as a text file", async () => {
+  const fs = require("node:fs");
+  const os = require("node:os");
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hero-save-"));
+  try {
+    const { page, problems } = await openStory();
+    const session = await page.createCDPSession();
+    await session.send("Browser.setDownloadBehavior",
+                       { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+    const done = new Promise((finished) => session.on("Browser.downloadProgress", (event) => {
+      if (event.state !== "inProgress") {
+        finished(event.state);
+      }
+    }));
+    const run = caseNamed("utf8_name_and_weapon").stepByStep;
+    await play(page, run);
+    assert.equal(await page.$eval("#save", (b) => b.textContent), "Save");
+    await page.click("#save");
+    assert.equal(await done, "completed");
+    assert.equal(fs.readFileSync(path.join(folder, "hero-story.txt"), "utf8"), run.transcript);
+    assert.deepEqual(problems.filter((p) => !p.startsWith("request for blob:")), []);
+    await page.close();
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 // Without JavaScript, one line says so, and no dead control is shown.
 namedGroups.no_javascript = () => test("without JavaScript the page says the story needs it and shows no control", async () => {

@@ -23,6 +23,10 @@ EM_ASYNC_JS(int, waitForLine, (), {
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
 EM_JS(void, takeLine, (char* into), { HEAPU8.set(Module.heroLine, into); })
 
+// How many bytes the player has typed ahead in the page, whose echo is shown already.
+// NOLINTNEXTLINE: the macro defines a function from JavaScript.
+EM_JS(int, typedAheadInPage, (), { return Module.heroAhead(); })
+
 // Hands bytes of the story's output to the page, which decodes and shows them.
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
 EM_JS(void, showOutput, (const char* bytes, std::size_t size),
@@ -58,11 +62,13 @@ std::error_code writeOutput(std::span<const char> bytes) {
 
 }  // namespace
 
-// The page echoes each line the player enters, with its line break, where the story stands.
+// The page echoes each line the player enters, with its line break, where the story stands:
+// what is ahead is the rest of the line the story holds and the lines the page has echoed.
 Calls standardStreams() {
     return {.readInput = readInput,
             .writeOutput = writeOutput,
-            .inputReady = [] { return typed().size(); },
+            .inputReady =
+                [] { return typed().size() + static_cast<std::size_t>(typedAheadInPage()); },
             .inputEchoesOnOutput = [] { return true; }};
 }
 
