@@ -55,6 +55,9 @@ std::size_t readInput(std::span<char> into) {
     return count;
 }
 
+// What is ahead: the rest of the line the story holds, and the lines the page has echoed.
+std::size_t inputReady() { return typed().size() + static_cast<std::size_t>(typedAheadInPage()); }
+
 std::error_code writeOutput(std::span<const char> bytes) {
     showOutput(bytes.data(), bytes.size());
     return {};
@@ -62,13 +65,11 @@ std::error_code writeOutput(std::span<const char> bytes) {
 
 }  // namespace
 
-// The page echoes each line the player enters, with its line break, where the story stands:
-// what is ahead is the rest of the line the story holds and the lines the page has echoed.
+// The page echoes each line the player enters, with its line break, where the story stands.
 Calls standardStreams() {
     return {.readInput = readInput,
             .writeOutput = writeOutput,
-            .inputReady =
-                [] { return typed().size() + static_cast<std::size_t>(typedAheadInPage()); },
+            .inputReady = inputReady,
             .inputEchoesOnOutput = [] { return true; }};
 }
 
