@@ -26,7 +26,8 @@ const puppeteer = require(require.resolve("puppeteer-core", {
 }));
 const url = pathToFileURL(page).href;
 const os = require("node:os");
-// The static page: the same HTML with no script, the first prompt in the transcript.
+// The static page: the same HTML with no script, the first prompt in the transcript (a page
+// that does not show it there by itself gets it written in).
 const staticPage = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "hero-bench-")), "static.html");
 fs.writeFileSync(staticPage, fs.readFileSync(page, "utf8")
   .replace(/<script[^>]*>[\s\S]*?<\/script>/g, "")

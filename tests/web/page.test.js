@@ -382,7 +382,8 @@ namedGroups.typed_early = () => test("lines typed before the story is ready are 
     for (const step of run.steps) {
       await type(page, step.typed);
     }
-    assert.equal(await transcriptOf(page), "", "nothing shown before the story is ready");
+    assert.equal(await transcriptOf(page), run.steps[0].shown,
+                 "the first prompt, written in the page, and none of the lines yet");
     await page.evaluate(() => window.releaseStory());
     await page.waitForSelector("#again:not([hidden])", { timeout: patience });
     assert.equal(await transcriptOf(page), run.transcript, label);
