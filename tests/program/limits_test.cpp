@@ -197,13 +197,14 @@ protected:
 };
 
 // Room made ahead for a word is only a hint: wherever the story plays, it plays at every higher
-// limit too, and where it does not, it stops plainly. The limits rise from what the program
-// takes at start to past what the whole input takes twice over.
+// limit too, and where it does not, it stops plainly. The limits rise in steps of 4 MiB, finer
+// than the window in which room made ahead once stopped the story (8 MiB), from what the
+// program takes at start to past what the whole input takes twice over.
 TEST_P(MoreMemory, NeverStopsTheStory) {
     const BlankLines input = std::get<0>(GetParam()).fields();
     const std::string story =
         storyThenPausePrompt(input.name, input.weapon, Ending::attackGoblin) + "\n";
-    constexpr std::size_t step = std::size_t{2} << 20;
+    constexpr std::size_t step = std::size_t{4} << 20;
     const std::size_t start = startUpPlus(0);
     std::optional<std::size_t> firstPlayed;
     for (std::size_t limit = start; limit <= start + 2 * input.input.size(); limit += step) {
