@@ -242,13 +242,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string& output = streams.output();
+    // Whether the output fails before the end of the text.
+    const auto failsWithin = [&](const std::string& text) {
+        return settings.failAt && *settings.failAt < text.size();
+    };
     std::string expected = story + pausePromptAfter(story);
-    const bool cut = settings.failAt && *settings.failAt < expected.size();
-    if (!cut) {
+    if (!failsWithin(expected)) {
         require(streams.readAtPrompt().has_value(), "the pause's prompt is written", output);
         expected += afterThePrompt(reading, settings, streams, *streams.readAtPrompt());
     }
-    if (settings.failAt && *settings.failAt < expected.size()) {
+    if (failsWithin(expected)) {
         expected.resize(*settings.failAt);
         require(failure == std::errc::no_space_on_device, "the failed write is reported", output);
     } else {

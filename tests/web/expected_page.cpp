@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,8 +22,6 @@
 #include "transcript_cases.hpp"
 
 namespace {
-
-using hero::testing::Ending;
 
 struct Step {
     std::string shown;  // the transcript before the line is typed

@@ -56,17 +56,18 @@ void Console::endLine() {
 
 void Console::readWord(std::string& word) {
     out_.flush();
-    // Blanks before the word are no part of it: skipped first, as extracting the word would skip
-    // them, so that the input ahead is counted from the word's first byte.
-    std::string spare;
-    if (const std::istream::sentry blanksSkipped(in_); blanksSkipped) {
-        makeRoomForWord(word, spare);
+    {
+        // Blanks before the word are no part of it: skipped first, as extracting the word would
+        // skip them, so that the input ahead is counted from the word's first byte.
+        std::string spare;
+        if (const std::istream::sentry blanksSkipped(in_); blanksSkipped) {
+            makeRoomForWord(word, spare);
+        }
+        in_ >> word;
     }
-    in_ >> word;
     // Room made for more than the word needed goes back, by copying the word into a block that
-    // fits. The spare is given back first, so that copy has room at any limit the hint had.
+    // fits. The spare is gone by now, so that copy has room at any limit the hint had.
     if (word.capacity() > 2 * word.size() + largeWord) {
-        std::string().swap(spare);
         const NewHandlerSetAside quietly;
         word.shrink_to_fit();  // keeps the room, should even that fail
     }
