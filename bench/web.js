@@ -13,6 +13,7 @@
 //   build/web/tests/web/page-tests; the browser is Debian's chromium (HERO_CHROMIUM to change).
 "use strict";
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const { pathToFileURL } = require("node:url");
@@ -25,7 +26,6 @@ const puppeteer = require(require.resolve("puppeteer-core", {
           path.join(__dirname, "../build/web/tests/web/page-tests")],
 }));
 const url = pathToFileURL(page).href;
-const os = require("node:os");
 // The static page: the same HTML with no script, the first prompt in the transcript (a page
 // that does not show it there by itself gets it written in).
 const staticPage = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "hero-bench-")), "static.html");
