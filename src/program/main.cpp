@@ -1,8 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
 #include <new>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "memory.hpp"
 #include "standard_console.hpp"
@@ -16,8 +17,11 @@ int notEnoughMemory() {
 }
 
 // With standard error broken as well, the status alone says it.
-int couldNotWrite(const std::error_code& failure) {
-    const std::string line = "hero: could not write the story: " + failure.message() + "\n";
+int couldNotGoOn(const hero::StreamFailure& failure) {
+    const std::string what = failure.stream == hero::StreamFailure::Stream::input
+                                 ? "could not read the answers"
+                                 : "could not write the story";
+    const std::string line = "hero: " + what + ": " + failure.cause.message() + "\n";
     static_cast<void>(std::fputs(line.c_str(), stderr));
     return EXIT_FAILURE;
 }
@@ -32,12 +36,17 @@ int main() {
     hero::prepareProcessForStandardStreams();
 
     try {
-        hero::StandardConsole standard;
-        hero::tellStory(standard.console());
-        // The story plays to its end whatever becomes of its output; only then is a failed
-        // write told, so that status 0 means the whole story reached the output.
-        if (const std::error_code failure = standard.finish()) {
-            return couldNotWrite(failure);
+        hero::StandardConsole standard(hero::process::askWithoutTheReserve);
+        try {
+            hero::tellStory(standard.console());
+        } catch (const std::ios_base::failure&) {
+            // A write of the story failed: nobody sees what it would write or ask next, so it
+            // stops here. Its cause is the console's to tell, below.
+        }
+        // A failed read ended the input, and the story went on to an ending; a failed write
+        // stopped it. Either way status 0 would claim the player had the whole story.
+        if (const std::optional<hero::StreamFailure> failure = standard.finish()) {
+            return couldNotGoOn(*failure);
         }
     } catch (const std::bad_alloc&) {
         // No room for the console's buffers, or a word too long to hold, or to copy. What the

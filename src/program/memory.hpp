@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // How this process gets its memory, set once at start-up before the story runs.
 namespace hero::process {
 
@@ -8,5 +10,10 @@ namespace hero::process {
 // runtime may not have been able to reserve when the process started under a tight limit.
 // False when not even that little could be had.
 bool keepMemoryToReportRunningOut();
+
+// Runs `allocate`, which asks for memory the story can do without, with the memory kept back
+// out of it: where that memory cannot be had, the allocation fails alone (std::bad_alloc), and
+// what is kept back stays for a failure that matters.
+void askWithoutTheReserve(const std::function<void()>& allocate);
 
 }  // namespace hero::process

@@ -15,13 +15,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "expected_story.hpp"
 #include "posix_streams.hpp"
@@ -108,10 +108,6 @@ public:
     [[nodiscard]] const std::string& output() const { return output_; }
     // How much input had been read when the pause's prompt was first written, if it was.
     [[nodiscard]] std::optional<std::size_t> readAtPrompt() const { return readAtPrompt_; }
-    // How much input had been read once the read that took byte `at` was over.
-    [[nodiscard]] std::size_t readAfter(std::size_t at) const {
-        return *std::upper_bound(readEnds_.begin(), readEnds_.end(), at);
-    }
 
 private:
     // Interrupted by a signal, or told to wait (a non-blocking descriptor): each now and then.
@@ -144,7 +140,6 @@ private:
         std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), count,
                     static_cast<char*>(into));
         at_ += count;
-        readEnds_.push_back(at_);
         return static_cast<ssize_t>(count);
     }
 
@@ -187,7 +182,6 @@ private:
     std::size_t storyLength_;
     std::minstd_rand random_;
     std::size_t at_ = 0;
-    std::vector<std::size_t> readEnds_;
     std::string output_;
     bool failed_ = false;
     std::optional<std::size_t> readAtPrompt_;
@@ -206,9 +200,8 @@ std::string afterThePrompt(ReadingModel& reading, const Settings& settings,
     if (!lineOver) {
         const std::optional<std::size_t> answersEnd = reading.skipLine(lineEnds);
         lineOver = answersEnd.has_value();
-        // A carriage return's line feed is taken too when it has arrived already.
-        if (answersEnd && input[*answersEnd] == '\r' &&
-            *answersEnd + 1 < std::max(typedAhead, streams.readAfter(*answersEnd))) {
+        // A carriage return's line feed belongs to it, whenever it arrives.
+        if (answersEnd && input[*answersEnd] == '\r') {
             reading.skipIfThere('\n');
         }
     }
@@ -234,10 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calls.inputReady = [&] { return streams.ready(); };
     calls.inputIsTerminal = [&] { return settings.terminal; };
     calls.inputEchoesOnOutput = [&] { return settings.echo; };
-    std::error_code failure;
+    std::optional<hero::StreamFailure> failure;
     {
         hero::StandardConsole console(calls, settings.buffers);
-        hero::tellStory(console.console());
+        try {
+            hero::tellStory(console.console());
+        } catch (const std::ios_base::failure&) {
+            // The output failed: the story stops there.
+        }
         failure = console.finish();
     }
 
@@ -253,7 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (failsWithin(expected)) {
         expected.resize(*settings.failAt);
-        require(failure == std::errc::no_space_on_device, "the failed write is reported", output);
+        require(failure && failure->stream == hero::StreamFailure::Stream::output &&
+                    failure->cause == std::errc::no_space_on_device,
+                "the failed write is reported", output);
     } else {
         require(!failure, "a story written whole reports no failure", output);
     }

@@ -1,7 +1,11 @@
 // The built program under process limits. Out of memory for a word or its copies, it stops
 // with one line on standard error and status 1, and the story never goes on with a cut word. Past
-// the file-size limit, its output stops there as on a full disk, and the story plays on to its
-// end with status 0, not killed by SIGXFSZ.
+// the file-size limit, its output stops there as on a full disk: the story stops, and the
+// program exits with status 1 saying so, not killed by SIGXFSZ. With no descriptor left to wait
+// on, a wait fails, and the program says so rather than spin.
+
+#include <fcntl.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -157,30 +161,43 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     EXPECT_GT(told, 0) << "the limits must reach what the story takes";
 }
 
-// A long word beside many blank lines: the input ahead of the word, which the program makes room
-// for when it reads from a file, is far longer than the word. Made when a test runs, not when
-// the tests are listed.
+// Long words beside blank lines: the input ahead of a word, which the program makes room for
+// when it reads from a file, is longer than the word, by a little or by far. Made when a test
+// runs, not when the tests are listed.
 struct BlankLines {
     std::string name;
     std::string weapon;
     std::string input;
 };
 
+constexpr std::size_t mib = std::size_t{1} << 20;
+
+std::string blankLines(std::size_t size) { return std::string(size, '\n'); }
+
+// Two long words, then the answers and blank lines: the room made ahead for the name is a
+// little more than twice the name, and for the weapon a little more than the weapon.
+BlankLines longWordsThenBlankLines() {
+    const std::string name = bigWord(30 * mib);
+    const std::string weapon = bigWord(26 * mib);
+    return {name, weapon, name + " " + weapon + " 1 1 1" + blankLines(7 * mib)};
+}
+
+// A long word and far more blank lines, before or after it.
 BlankLines afterTheName() {
-    const std::string name = bigWord(std::size_t{8} << 20);
-    return {name, "axe", name + std::string(std::size_t{30} << 20, '\n') + "axe 1 1 1\n"};
+    const std::string name = bigWord(8 * mib);
+    return {name, "axe", name + blankLines(30 * mib) + "axe 1 1 1\n"};
 }
 
 BlankLines beforeTheWeapon() {
-    const std::string weapon = bigWord(std::size_t{8} << 20);
-    return {"Ann", weapon,
-            "Ann\n" + std::string(std::size_t{30} << 20, '\n') + weapon + " 1 1 1\n"};
+    const std::string weapon = bigWord(8 * mib);
+    return {"Ann", weapon, "Ann\n" + blankLines(30 * mib) + weapon + " 1 1 1\n"};
 }
 
 using MakeBlankLines = BlankLines (*)();
-const auto blankLinesCases =
-    ::testing::Values(Row<MakeBlankLines>{"after_the_name", afterTheName},
-                      Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
+const auto blankLinesCases = ::testing::Values(
+    Row<MakeBlankLines>{"long_words_then_blank_lines", longWordsThenBlankLines},
+    Row<MakeBlankLines>{"after_the_name", afterTheName},
+    Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
 
 class MoreMemory : public MemoryLimits,
                    public ::testing::WithParamInterface<std::tuple<Row<MakeBlankLines>, bool>> {
@@ -196,10 +213,11 @@ protected:
     }
 };
 
-// Room made ahead for a word is only a hint: wherever the story plays, it plays at every higher
-// limit too, and where it does not, it stops plainly. The limits rise in steps of 4 MiB, finer
-// than the window in which room made ahead once stopped the story (8 MiB), from what the
-// program takes at start to past what the whole input takes twice over.
+// Room made ahead for a word is only a hint, and what the word leaves of it is given back:
+// wherever the story plays, it plays at every higher limit too, and where it does not, it stops
+// plainly. The limits rise in steps of 4 MiB, finer than the windows in which room made ahead
+// once stopped the story (8 MiB, and 26 MiB when room was kept), from what the program takes at
+// start and the two words to past what the whole input takes three times over.
 TEST_P(MoreMemory, NeverStopsTheStory) {
     const BlankLines input = std::get<0>(GetParam()).fields();
     const std::string story =
@@ -207,7 +225,11 @@ TEST_P(MoreMemory, NeverStopsTheStory) {
     constexpr std::size_t step = std::size_t{4} << 20;
     const std::size_t start = startUpPlus(0);
     std::optional<std::size_t> firstPlayed;
-    for (std::size_t limit = start; limit <= start + 2 * input.input.size(); limit += step) {
+    // Below what the two words take, no story can play; a story through a pipe grows each word
+    // into up to twice its room, and copies both.
+    const std::size_t words = input.name.size() + input.weapon.size();
+    for (std::size_t limit = start + words; limit <= start + 3 * input.input.size();
+         limit += step) {
         const RunResult result = run(input.input, limit);
         const std::string at = "under a limit of " + std::to_string(limit >> 20) + " MiB";
         if (result.exitCode == 0) {
@@ -222,7 +244,8 @@ TEST_P(MoreMemory, NeverStopsTheStory) {
         }
     }
     EXPECT_TRUE(firstPlayed) << "the limits must reach what the story takes";
-    EXPECT_GT(firstPlayed.value_or(0), start) << "the first limit must be too tight for the story";
+    EXPECT_GT(firstPlayed.value_or(0), start + words)
+        << "the first limit must be too tight for the story";
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MoreMemory, ::testing::Combine(blankLinesCases, ::testing::Bool()),
@@ -245,6 +268,42 @@ TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
         << "128 + 25 would be death by SIGXFSZ";
     EXPECT_EQ(contentsOf(output), whole.substr(0, limit));
     EXPECT_EQ(contentsOf(errors), "hero: could not write the story: File too large\n");
+}
+
+// The read fails first (the input is a directory), then a write (past the file-size limit): one
+// line, for the read.
+TEST_F(Limits, WhenAReadAndThenAWriteFailTheReadIsTold) {
+    const std::string story = storyThenPausePrompt("", "", Ending::walkedAway) + "\n";
+    // Past both prompts, and room for the line on standard error, which the limit binds too.
+    const std::size_t limit = prompts.size() + 8;
+    const UniqueFd input(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd output = fileWith("");
+    const UniqueFd errors = fileWith("");
+
+    EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(), output.get(),
+                             patience, errors.get()),
+              1);
+    EXPECT_EQ(contentsOf(output), story.substr(0, limit));
+    EXPECT_EQ(contentsOf(errors), "hero: could not read the answers: Is a directory\n");
+}
+
+// A story waiting for input on a non-blocking descriptor waits in poll. With the limit on open
+// descriptors lowered to none while it runs, poll fails (EINVAL): the read fails with that
+// cause, the story plays on as at the end of its input, and the program exits rather than try
+// again and again.
+TEST_F(Limits, AWaitThatCannotSucceedFailsTheReadInsteadOfSpinning) {
+    ChildProcess hero(program.command(), {.nonblockingInput = true});
+    ASSERT_TRUE(
+        hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
+        << hero.output();
+    const rlimit none{0, 0};
+    ASSERT_EQ(::prlimit(hero.pid(), RLIMIT_NOFILE, &none, nullptr), 0);
+    // The name's first letters: the program reads them, then waits for the rest of the word.
+    hero.send("Ann");
+
+    EXPECT_EQ(hero.waitForExit(patience), 1) << "the program must stop waiting";
+    EXPECT_EQ(hero.output(), storyThenPausePrompt("Ann", "", Ending::walkedAway) + "\n");
+    EXPECT_EQ(hero.errors(), "hero: could not read the answers: Invalid argument\n");
 }
 
 }  // namespace

@@ -185,6 +185,31 @@ TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedAreOneEnter) {
     EXPECT_EQ(terminal.waitForExit(patience), 0);
 }
 
+// Enter as CR LF over a slow line (a serial line, a relay): each byte arrives on its own, and
+// the program has read the one before it. The line feed of the last answer's Enter comes after
+// its carriage return was read, and is still no Enter of its own: the pause waits.
+TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedSentAByteAtATimeAreOneEnter) {
+    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
+    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
+        << terminal.output();
+    const std::string typed = "Ann\r\naxe\r\n1\r\n1\r\n1\r\n";
+    const std::size_t before = terminal.bytesRead();
+    for (std::size_t sent = 0; sent < typed.size(); ++sent) {
+        terminal.send(typed.substr(sent, 1));
+        ASSERT_TRUE(terminal.waitUntilRead(before + sent + 1, patience))
+            << "the program must read byte " << sent << "; it shows:\n"
+            << terminal.output();
+    }
+    // The screen shows the prompt, then the echo of that line feed (as ^J).
+    ASSERT_TRUE(terminal.readUntil(
+        [](const std::string& screen) { return screen.ends_with(pausePrompt + "^J"); }, patience))
+        << terminal.output();
+    EXPECT_FALSE(terminal.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+
+    terminal.send("\r\n");
+    EXPECT_EQ(terminal.waitForExit(patience), 0);
+}
+
 TEST_F(TerminalPause, WithTheOutputElsewhereTheProgramEndsTheLineItself) {
     ChildProcess hero(ProgramUnderTest::get().command(),
                       {.connection = Connection::terminal, .outputToPipe = true});

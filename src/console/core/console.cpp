@@ -1,6 +1,7 @@
 #include "console.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -17,29 +18,24 @@ namespace {
 // makes room ahead, so a story through a pipe takes the same memory however its input comes.
 constexpr std::size_t largeWord = std::size_t{4} << 20;
 
-// Sets the new-handler aside while it lives. Room asked for only as a hint must be refused
-// quietly: the handler may give up memory the program keeps back to report a real failure.
-class NewHandlerSetAside {
-public:
-    NewHandlerSetAside() = default;
-    ~NewHandlerSetAside() { std::set_new_handler(saved_); }
-    NewHandlerSetAside(const NewHandlerSetAside&) = delete;
-    NewHandlerSetAside& operator=(const NewHandlerSetAside&) = delete;
-    NewHandlerSetAside(NewHandlerSetAside&&) = delete;
-    NewHandlerSetAside& operator=(NewHandlerSetAside&&) = delete;
-
-private:
-    std::new_handler saved_ = std::set_new_handler(nullptr);
-};
+// Room made ahead that the word left unused is given back, by copying the word into a block
+// that fits; less than this is not worth a copy of the whole word.
+constexpr std::size_t smallSurplus = std::size_t{64} << 10;
 
 }  // namespace
 
-Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead)
-    : in_(in), out_(out), pause_(std::move(pause)), inputAhead_(std::move(inputAhead)) {
+Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead,
+                 AskForRoom askForRoom)
+    : in_(in),
+      out_(out),
+      pause_(std::move(pause)),
+      inputAhead_(std::move(inputAhead)),
+      askForRoom_(std::move(askForRoom)) {
     // A stream swallows an exception thrown while it reads (running out of memory for a long
     // word, say) and keeps what it had read so far. That would be a truncated word in the story;
     // let the exception reach the caller instead.
     in_.exceptions(in_.exceptions() | std::ios::badbit);
+    out_.exceptions(out_.exceptions() | std::ios::badbit);
 }
 
 void Console::write(std::string_view text) {
@@ -56,41 +52,53 @@ void Console::endLine() {
 
 void Console::readWord(std::string& word) {
     out_.flush();
+    bool roomMade = false;
     {
         // Blanks before the word are no part of it: skipped first, as extracting the word would
         // skip them, so that the input ahead is counted from the word's first byte.
         std::string spare;
         if (const std::istream::sentry blanksSkipped(in_); blanksSkipped) {
-            makeRoomForWord(word, spare);
+            roomMade = makeRoomForWord(word, spare);
         }
         in_ >> word;
     }
-    // Room made for more than the word needed goes back, by copying the word into a block that
-    // fits. The spare is gone by now, so that copy has room at any limit the hint had.
-    if (word.capacity() > 2 * word.size() + largeWord) {
-        const NewHandlerSetAside quietly;
-        word.shrink_to_fit();  // keeps the room, should even that fail
+    // Room made ahead that the word did not take goes back before the story goes on: held, it
+    // could stop a story that more memory would have let play. The spare is gone by now, so the
+    // copy this takes has room at any limit at which the room was made.
+    if (roomMade && word.capacity() - word.size() >= smallSurplus) {
+        askForRoom([&word] { word.shrink_to_fit(); });  // keeps the room, should even that fail
     }
 }
 
-void Console::makeRoomForWord(std::string& word, std::string& spare) const {
+bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
     if (!inputAhead_) {
-        return;
+        return false;
     }
     const std::size_t ahead = std::min(inputAhead_(), word.max_size());
     if (ahead < largeWord || ahead <= word.capacity()) {
-        return;
+        return false;
     }
     // The word may be shorter than the input ahead (blank lines may follow it), and giving back
     // what it leaves unused takes a copy of it: the room is made only with as much again beside
     // it, kept while the word is read.
-    const NewHandlerSetAside quietly;
     try {
-        spare.reserve(ahead);
-        word.reserve(ahead);
+        askForRoom([&] {
+            spare.reserve(ahead);
+            word.reserve(ahead);
+        });
+        return true;
     } catch (const std::bad_alloc&) {
         // Not that much memory at once: the word grows as it is read, as it would anyway.
         std::string().swap(spare);
+        return false;
+    }
+}
+
+void Console::askForRoom(const std::function<void()>& allocate) const {
+    if (askForRoom_) {
+        askForRoom_(allocate);
+    } else {
+        allocate();
     }
 }
 

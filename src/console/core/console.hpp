@@ -12,6 +12,12 @@ namespace hero {
 // How many bytes of input a read would take now without waiting (0 when that is unknown).
 using InputAhead = std::function<std::size_t()>;
 
+// Runs `allocate`, which asks for memory the story can do without (room made ahead for a long
+// word), so that where that memory cannot be had, it fails alone, with std::bad_alloc, and costs
+// nothing the story needs later. The program hands in the way its process asks for such memory;
+// empty, `allocate` runs as it is.
+using AskForRoom = std::function<void(const std::function<void()>& allocate)>;
+
 // The only way the story reaches the player: five operations over one input and one output
 // stream. The program runs them over the process's standard streams; tests run them over
 // in-memory streams with a pause of their own.
@@ -20,9 +26,13 @@ public:
     using Pause = std::function<void()>;
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
-    // of the read operations; the input stream is set to let it. With the input ahead known, a
-    // word that long gets its room at once instead of growing into it.
-    Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead = {});
+    // of the read operations; the input stream is set to let it. A write that fails stops the
+    // story: the output stream is set to throw std::ios_base::failure out of the operation that
+    // met it, as nobody would see what the story wrote or asked after it. With the input ahead
+    // known, a long word gets its room at once, asked for through `askForRoom`, instead of
+    // growing into it.
+    Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead = {},
+            AskForRoom askForRoom = {});
 
     // Writes the bytes exactly as given; no line break is added.
     void write(std::string_view text);
@@ -43,13 +53,16 @@ public:
 
 private:
     // Reserves room for a word as long as the input ahead, when that is long, and a spare as
-    // large; only a hint, given up quietly when the memory cannot be had.
-    void makeRoomForWord(std::string& word, std::string& spare) const;
+    // large; only a hint, given up quietly when the memory cannot be had. Whether it was made.
+    bool makeRoomForWord(std::string& word, std::string& spare) const;
+
+    void askForRoom(const std::function<void()>& allocate) const;
 
     std::istream& in_;
     std::ostream& out_;
     Pause pause_;
     InputAhead inputAhead_;
+    AskForRoom askForRoom_;
 };
 
 }  // namespace hero

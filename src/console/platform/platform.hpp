@@ -10,10 +10,16 @@
 // built, chosen by the build for the target platform; tests make the same calls of fakes.
 namespace hero::platform {
 
+// What one read brought: how many bytes, none at the end of the input; or why it failed.
+struct ReadResult {
+    std::size_t size = 0;
+    std::error_code failure{};
+};
+
 // Reads the bytes that have arrived, at least one: waits while none has, whatever kind of file
-// or device the input is. Returns 0 at the end of the input, and on an error that waiting
-// cannot cure.
-using ReadSome = std::function<std::size_t(std::span<char> into)>;
+// or device the input is. Brings none at the end of the input, and a failure on an error that
+// waiting cannot cure.
+using ReadSome = std::function<ReadResult(std::span<char> into)>;
 
 // Writes all the bytes, waiting for room as needed. Returns why that failed, or no error when all
 // got out; after a failure, how much of them got out is unknown, and none is written again.

@@ -23,10 +23,21 @@ namespace {
 using posix::SystemCalls;
 
 // Waits until the descriptor is ready for `events`. A descriptor left non-blocking by another
-// program says EAGAIN instead of waiting; the story waits here, however long it takes.
-void waitUntilReady(const SystemCalls& system, int fd, short events) {
+// program says EAGAIN instead of waiting; the story waits here, however long it takes. Returns
+// why it cannot wait: poll failed, or found no such descriptor. Trying the call again then would
+// only spin.
+std::error_code waitUntilReady(const SystemCalls& system, int fd, short events) {
     pollfd ready{fd, events, 0};
-    while (system.poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    for (;;) {
+        if (system.poll(&ready, 1, -1) >= 0) {
+            // An error or a hang-up on the descriptor is the next call's to report.
+            return (ready.revents & POLLNVAL) != 0
+                       ? std::make_error_code(std::errc::bad_file_descriptor)
+                       : std::error_code{};
+        }
+        if (errno != EINTR) {
+            return {errno, std::generic_category()};
+        }
     }
 }
 
@@ -41,22 +52,24 @@ bool mustWait() {
 }
 
 void prepareProcess() {
-    // A reader that went away, or a file grown to the size limit, must not kill the story: the
-    // write fails instead, the story runs on to its end and the program reports the failure.
+    // A reader that went away, or a file grown to the size limit, must not kill the program: the
+    // write fails instead, the story stops there and the program reports the failure.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
-std::size_t readInput(const SystemCalls& system, std::span<char> into) {
+ReadResult readInput(const SystemCalls& system, std::span<char> into) {
     for (;;) {
         const ssize_t got = system.read(STDIN_FILENO, into.data(), into.size());
         if (got >= 0) {
-            return static_cast<std::size_t>(got);
+            return {.size = static_cast<std::size_t>(got)};
         }
         if (mustWait()) {
-            waitUntilReady(system, STDIN_FILENO, POLLIN);
+            if (const std::error_code failure = waitUntilReady(system, STDIN_FILENO, POLLIN)) {
+                return {.failure = failure};
+            }
         } else if (errno != EINTR) {
-            return 0;  // an error reads as the end of the input
+            return {.failure = {errno, std::generic_category()}};
         }
     }
 }
@@ -85,7 +98,9 @@ std::error_code writeOutput(const SystemCalls& system, std::span<const char> byt
         } else if (written == 0) {
             return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
         } else if (mustWait()) {
-            waitUntilReady(system, STDOUT_FILENO, POLLOUT);
+            if (const std::error_code failure = waitUntilReady(system, STDOUT_FILENO, POLLOUT)) {
+                return failure;
+            }
         } else if (errno != EINTR) {
             return {errno, std::generic_category()};
         }

@@ -43,7 +43,7 @@ std::string& typed() {
 namespace hero::platform {
 namespace {
 
-std::size_t readInput(std::span<char> into) {
+ReadResult readInput(std::span<char> into) {
     std::string& line = typed();
     if (line.empty()) {
         line.resize(static_cast<std::size_t>(waitForLine()));
@@ -52,7 +52,7 @@ std::size_t readInput(std::span<char> into) {
     const std::size_t count = std::min(into.size(), line.size());
     std::copy_n(line.begin(), count, into.begin());
     line.erase(0, count);
-    return count;
+    return {.size = count};
 }
 
 // What is ahead: the rest of the line the story holds, and the lines the page has echoed.

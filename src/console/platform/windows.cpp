@@ -19,10 +19,13 @@ namespace {
 // The C runtime counts bytes in unsigned ints.
 constexpr std::size_t largestTransfer = INT_MAX;
 
-std::size_t readInput(std::span<char> into) {
+ReadResult readInput(std::span<char> into) {
     const int got =
         ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
-    return got > 0 ? static_cast<std::size_t>(got) : 0;  // an error reads as the end of input
+    if (got < 0) {
+        return {.failure = {errno, std::generic_category()}};
+    }
+    return {.size = static_cast<std::size_t>(got)};
 }
 
 std::error_code writeOutput(std::span<const char> bytes) {

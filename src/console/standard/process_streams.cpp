@@ -23,9 +23,13 @@ InputBuffer::int_type InputBuffer::underflow() {
         return traits_type::to_int_type(*gptr());
     }
     char* const start = buffer_.data();
-    const std::size_t got = read_({start, buffer_.size()});
-    endReached_ = got == 0;
-    setg(start, start, start + got);
+    const platform::ReadResult got =
+        failure_ ? platform::ReadResult{} : read_({start, buffer_.size()});
+    if (got.failure) {
+        failure_ = got.failure;
+    }
+    endReached_ = got.size == 0;
+    setg(start, start, start + got.size);
     return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);
 }
 
@@ -43,16 +47,6 @@ std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t
             return std::nullopt;
         }
     }
-}
-
-bool InputBuffer::skipIfArrived(char byte, std::size_t& consumed) {
-    // Past the buffer, a refill takes only what has arrived: there is some, so it does not wait.
-    if (ahead() == 0 || !traits_type::eq_int_type(sgetc(), traits_type::to_int_type(byte))) {
-        return false;
-    }
-    sbumpc();
-    ++consumed;
-    return true;
 }
 
 OutputBuffer::OutputBuffer(platform::WriteAll write, std::size_t size)

@@ -29,7 +29,8 @@ private:
 };
 
 // The story's input: a buffer of its own over a reading function. Reads fill the buffer with
-// what has arrived; a long word is read a buffer at a time.
+// what has arrived; a long word is read a buffer at a time. A read that fails is the end of the
+// input for good: nothing is read after it, and its cause is kept, to be reported.
 class InputBuffer : public std::streambuf {
 public:
     InputBuffer(platform::ReadSome read, std::size_t size, InputAhead ready = {});
@@ -38,17 +39,16 @@ public:
     // behind it.
     [[nodiscard]] std::size_t ahead() const;
 
-    // Whether the last read found the end of the input.
+    // Whether the last read found the end of the input, or failed.
     [[nodiscard]] bool endReached() const { return endReached_; }
+
+    // Why reading failed; no error while it has not.
+    [[nodiscard]] std::error_code failure() const { return failure_; }
 
     // Consumes input up to and including the next of `lineEnds`, reading as needed, and adds
     // what it takes to `consumed`. Returns the byte that ended the line, none when the input
     // ended first.
     std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
-
-    // Consumes `byte` when it is the next byte of input and has arrived already; never waits.
-    // Adds it to `consumed`.
-    bool skipIfArrived(char byte, std::size_t& consumed);
 
 protected:
     int_type underflow() override;
@@ -58,6 +58,7 @@ private:
     InputAhead ready_;
     Bytes buffer_;
     bool endReached_ = false;
+    std::error_code failure_;
 };
 
 // The story's output: a buffer of its own over a writing function. Texts as large as the buffer

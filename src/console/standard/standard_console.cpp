@@ -22,21 +22,27 @@ bool ask(const std::function<bool()>& fact) { return fact && fact(); }
 }  // namespace
 
 struct StandardConsole::Streams {
-    Streams(platform::Calls platform, BufferSizes sizes)
+    Streams(platform::Calls platform, BufferSizes sizes, AskForRoom askForRoom)
         : calls(std::move(platform)),
           inputBuffer(calls.readInput, sizes.input, calls.inputReady),
           outputBuffer(calls.writeOutput, sizes.output),
           input(&inputBuffer),
           output(&outputBuffer),
           console(
-              input, output, [this] { pause(); }, [this] { return inputBuffer.ahead(); }) {}
+              input, output, [this] { pause(); }, [this] { return inputBuffer.ahead(); },
+              std::move(askForRoom)) {}
 
     // The pause, where the platform has no command of its own: the prompt, on a line of its own;
     // then the rest of the line the last answer was on is skipped and the next line taken; then
     // the prompt's line is ended, unless the player's Enter was echoed as a line break onto this
     // output after it.
     void pause() {
+        // The pause starts a line of its own, where the story's last text left its line open.
+        const bool lineOpen = !outputBuffer.endsLine();
         if (calls.pauseCommand) {
+            if (lineOpen) {
+                output << '\n' << std::flush;
+            }
             calls.pauseCommand();
             return;
         }
@@ -44,27 +50,31 @@ struct StandardConsole::Streams {
         const std::string_view lineEnds = ask(calls.inputIsTerminal) ? "\n\r" : "\n";
         // What arrived before the prompt was typed, and echoed, before it.
         const std::size_t typedAhead = inputBuffer.ahead();
-        if (!outputBuffer.endsLine()) {
-            output << '\n';  // the story's last text left its line open
+        if (lineOpen) {
+            output << '\n';
         }
         output << pausePrompt << std::flush;
 
         // Where the last read found the end of the input, its line is over already; reading
         // again waits for a new line where the input can go on after its end (a terminal after
         // Ctrl-D). A terminal whose Enter sends CR LF (a telnet-like client in raw mode) ends
-        // that line with both.
+        // that line with both, however the two arrive: a line feed straight after the carriage
+        // return is no line of its own.
         std::size_t consumed = 0;
         bool lineOver = inputBuffer.endReached();
+        bool afterCarriageReturn = false;
         if (!lineOver) {
             const std::optional<char> answersEnd = inputBuffer.skipLine(lineEnds, consumed);
             lineOver = answersEnd.has_value();
-            if (answersEnd == '\r') {
-                inputBuffer.skipIfArrived('\n', consumed);
-            }
+            afterCarriageReturn = answersEnd == '\r';
         }
         std::optional<char> end;
         if (lineOver) {
+            const std::size_t before = consumed;
             end = inputBuffer.skipLine(lineEnds, consumed);
+            if (afterCarriageReturn && end == '\n' && consumed == before + 1) {
+                end = inputBuffer.skipLine(lineEnds, consumed);
+            }
         }
 
         const bool echoedAfterPrompt =
@@ -82,18 +92,27 @@ struct StandardConsole::Streams {
     Console console;
 };
 
-StandardConsole::StandardConsole() : StandardConsole(platform::standardStreams()) {}
+StandardConsole::StandardConsole(AskForRoom askForRoom)
+    : StandardConsole(platform::standardStreams(), {}, std::move(askForRoom)) {}
 
-StandardConsole::StandardConsole(platform::Calls calls, BufferSizes sizes)
-    : streams_(std::make_unique<Streams>(std::move(calls), sizes)) {}
+StandardConsole::StandardConsole(platform::Calls calls, BufferSizes sizes, AskForRoom askForRoom)
+    : streams_(std::make_unique<Streams>(std::move(calls), sizes, std::move(askForRoom))) {}
 
 StandardConsole::~StandardConsole() = default;
 
 Console& StandardConsole::console() { return streams_->console; }
 
-std::error_code StandardConsole::finish() {
-    streams_->output.flush();
-    return streams_->outputBuffer.failure();
+std::optional<StreamFailure> StandardConsole::finish() {
+    // Straight to the buffer: the stream, once failed, would throw rather than tell.
+    static_cast<void>(streams_->outputBuffer.pubsync());
+    // A failed write stops the story, so a failed read, if any, came first.
+    if (const std::error_code cause = streams_->inputBuffer.failure()) {
+        return StreamFailure{StreamFailure::Stream::input, cause};
+    }
+    if (const std::error_code cause = streams_->outputBuffer.failure()) {
+        return StreamFailure{StreamFailure::Stream::output, cause};
+    }
+    return std::nullopt;
 }
 
 void prepareProcessForStandardStreams() {

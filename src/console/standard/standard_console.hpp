@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "console.hpp"
@@ -17,18 +18,28 @@ struct BufferSizes {
     std::size_t output = std::size_t{1} << 16;
 };
 
+// Which standard stream failed first, and why.
+struct StreamFailure {
+    enum class Stream { input, output };
+    Stream stream;
+    std::error_code cause;
+};
+
 // The console over the process's standard input and output. Its streams read and write through
 // buffers of its own, which it gives back, with the output flushed, when it goes. Where the
 // platform has no pause command of its own, it pauses by itself: it writes a prompt, on a line
 // of its own, skips the rest of the line the last answer was on and waits for the next line,
 // then ends the prompt's line unless the player's Enter was echoed onto the output after it.
+// A read that fails is the end of the input; a write that fails stops the story (see Console).
 // Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
-    // Over the platform's standard streams.
-    StandardConsole();
+    // Over the platform's standard streams. Room ahead for a long word is asked for through
+    // `askForRoom` (see Console).
+    explicit StandardConsole(AskForRoom askForRoom = {});
     // Over the given calls in place of the platform's.
-    explicit StandardConsole(platform::Calls calls, BufferSizes sizes = {});
+    explicit StandardConsole(platform::Calls calls, BufferSizes sizes = {},
+                             AskForRoom askForRoom = {});
     ~StandardConsole();
     StandardConsole(const StandardConsole&) = delete;
     StandardConsole& operator=(const StandardConsole&) = delete;
@@ -37,9 +48,10 @@ public:
 
     Console& console();
 
-    // Sends out what the console still holds, then tells why a write of the story failed: the
-    // first failure, or no error when the whole story reached the output.
-    std::error_code finish();
+    // Sends out what the console still holds, then tells which stream failed first and why:
+    // reading the answers, or writing the story. None when the input was read to its end and
+    // the whole story reached the output.
+    std::optional<StreamFailure> finish();
 
 private:
     struct Streams;

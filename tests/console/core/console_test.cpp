@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -12,7 +13,6 @@
 #include <streambuf>
 #include <string>
 
-#include "sanitizers.hpp"
 #include "table.hpp"
 
 namespace hero {
@@ -219,8 +219,8 @@ struct Ahead {
 class RoomForWords : public ::testing::TestWithParam<Row<Ahead>> {};
 
 // Told how much input is ahead, the console makes room for a long word at once rather than
-// letting it grow into room up to twice its size; room made for a short word goes back. (Room
-// that cannot be had is left to the program's tests under a memory limit.)
+// letting it grow into room up to twice its size; room the word leaves unused goes back, all
+// but a little. (Room that cannot be had is left to the program's tests under a memory limit.)
 TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
     const Ahead& c = GetParam().fields;
     const std::string word(c.wordSize, 'w');
@@ -243,39 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row<Ahead>{"long_word_all_ahead",
                    {.wordSize = 6 * mib, .ahead = 6 * mib + 6, .mostRoom = 6 * mib + 64}},
-        Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = mib}}),
+        Row<Ahead>{"long_word_then_blank_lines",
+                   {.wordSize = 6 * mib, .ahead = 11 * mib, .mostRoom = 6 * mib + 64}},
+        Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = 64}}),
     ByLabel{});
 
-// The new-handler a test sets, which counts its calls and then steps aside.
-int newHandlerCalls = 0;
-void countingNewHandler() {
-    ++newHandlerCalls;
-    std::set_new_handler(nullptr);
-}
-
-// Room asked for only as a hint is refused without the new-handler, which the program uses to give
-// up the memory it keeps back to report a real failure: a refused hint must leave that for one.
-TEST(RoomThatCannotBeHad, IsRefusedWithoutTheNewHandler) {
-    if (testing::addressSanitizer) {
-        GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large";
+// Room ahead is asked for through the way handed in, which may refuse it: the word then grows as
+// it is read, and the story goes on. Room granted and left unused is given back the same way.
+TEST(RoomForWords, IsAskedForThroughTheWayHandedInAndARefusalStopsNothing) {
+    for (const bool granted : {false, true}) {
+        std::istringstream in("Ann axe");
+        std::ostringstream out;
+        int asked = 0;
+        Console console(
+            in, out, [] {}, [] { return 64 * mib; },
+            [&](const std::function<void()>& allocate) {
+                ++asked;
+                if (!granted) {
+                    throw std::bad_alloc();
+                }
+                allocate();
+            });
+        std::string name;
+        console.readWord(name);
+        EXPECT_EQ(name, "Ann");
+        EXPECT_EQ(asked, granted ? 2 : 1) << "the room, then its return when granted";
+        EXPECT_LE(name.capacity(), 64U);
     }
-    // More than a 64-bit address space holds, yet little enough to be asked of operator new.
-    constexpr auto tooMuch =
-        static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max() / 2);
-    std::istringstream in("Ann axe");
-    std::ostringstream out;
-    Console console(
-        in, out, [] {}, [] { return tooMuch; });
-    newHandlerCalls = 0;
-    std::set_new_handler(countingNewHandler);
-
-    std::string name;
-    console.readWord(name);
-    const std::new_handler handlerAfter = std::set_new_handler(nullptr);
-
-    EXPECT_EQ(name, "Ann");
-    EXPECT_EQ(newHandlerCalls, 0);
-    EXPECT_EQ(handlerAfter, &countingNewHandler) << "the handler is set back";
 }
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.

@@ -24,9 +24,14 @@
 #include <thread>
 
 #include "platform.hpp"
+#include "posix_streams.hpp"
+#include "table.hpp"
 
 namespace hero::platform {
 namespace {
+
+using testing::ByLabel;
+using testing::Row;
 
 using Clock = std::chrono::steady_clock;
 
@@ -214,6 +219,68 @@ TEST(PosixWrite, AFailedWriteIsToldWithItsCause) {
     static_cast<void>(std::signal(SIGPIPE, before));
     EXPECT_EQ(result, std::errc::broken_pipe);
 }
+
+// A wait that cannot succeed ends the read or write that needed it, with its cause: poll failed,
+// or found the descriptor invalid. The call is not tried again, which would only spin.
+struct FailedWait {
+    int pollResult;
+    int pollError;
+    short revents;
+    std::errc told;
+};
+
+class PosixWait : public ::testing::TestWithParam<Row<FailedWait>> {};
+
+TEST_P(PosixWait, ThatCannotSucceedFailsTheCallWithItsCause) {
+    const FailedWait& c = GetParam().fields;
+    int reads = 0;
+    int writes = 0;
+    int polls = 0;
+    const Calls calls = posix::streamsOver({.read = [&](int, void*, std::size_t) -> ssize_t {
+                                                ++reads;
+                                                errno = EAGAIN;
+                                                return -1;
+                                            },
+                                            .write = [&](int, const void*, std::size_t) -> ssize_t {
+                                                ++writes;
+                                                errno = EAGAIN;
+                                                return -1;
+                                            },
+                                            .poll =
+                                                [&](pollfd* fds, nfds_t, int) {
+                                                    ++polls;
+                                                    fds->revents = c.revents;
+                                                    errno = c.pollError;
+                                                    return c.pollResult;
+                                                }});
+    std::array<char, 8> into{};
+    const ReadResult read = calls.readInput(into);
+    const std::error_code written = calls.writeOutput(theEnd);
+
+    EXPECT_EQ(read.size, 0U);
+    EXPECT_EQ(read.failure, c.told);
+    EXPECT_EQ(written, c.told);
+    EXPECT_EQ(reads + writes + polls, 4) << "each call tried once, and waited once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poll, PosixWait,
+                         ::testing::Values(Row<FailedWait>{"fails",
+                                                           {.pollResult = -1,
+                                                            .pollError = EINVAL,
+                                                            .revents = 0,
+                                                            .told = std::errc::invalid_argument}},
+                                           Row<FailedWait>{"out_of_memory",
+                                                           {.pollResult = -1,
+                                                            .pollError = ENOMEM,
+                                                            .revents = 0,
+                                                            .told = std::errc::not_enough_memory}},
+                                           Row<FailedWait>{
+                                               "finds_the_descriptor_invalid",
+                                               {.pollResult = 1,
+                                                .pollError = 0,
+                                                .revents = POLLNVAL,
+                                                .told = std::errc::bad_file_descriptor}}),
+                         ByLabel{});
 
 }  // namespace
 }  // namespace hero::platform

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <ios>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -81,7 +83,7 @@ TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) 
         ASSERT_FALSE(platform.input.waited()) << "the story's own reads had their input";
         console.write("The end.");
         console.pause();
-        EXPECT_FALSE(standard.finish()) << "every write went out";
+        EXPECT_FALSE(standard.finish()) << "every read and write went through";
     }
     EXPECT_EQ(platform.output, "The end.\n" + pausePrompt + (c.programEndsTheLine ? "\n" : ""));
     EXPECT_EQ(platform.input.waited(), c.waitsForPlayer);
@@ -137,6 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {.typing = {"Zed club 2\r\n", {"\r\n", false}},
                     .terminal = true,
                     .echoesOnOutput = true}},
+        // The line feed of the answer's CR LF comes in a read of its own, after the answer's
+        // line was taken: it still ends no line, and the pause waits for Enter.
+        Row<Pause>{"raw_terminal_line_feed_of_the_answers_enter_arriving_later",
+                   {.typing = {"Zed club 2\r", {"\n", false}, {"\r", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true}},
+        Row<Pause>{"raw_terminal_line_feed_of_the_answers_enter_then_nothing_yet",
+                   {.typing = {"Zed club 2\r", {"\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .waitsForPlayer = true}},
         Row<Pause>{"raw_terminal_carriage_returns_typed_ahead",
                    {.typing = {"Zed club 2\r\r"}, .terminal = true, .echoesOnOutput = true}},
         Row<Pause>{"terminal_with_the_output_elsewhere",
@@ -200,10 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
                        {.text = "The end.\n", .outputBuffer = 4, .shown = "The end.\n"}}),
     ByLabel{});
 
-// Once a write fails, the story plays on to its end over the same input, writing nothing more;
-// the console then tells the first failure.
-TEST(FailedWrite, IsToldAtTheEndWhileTheStoryReadsItsInputAsBefore) {
-    FakePlatform platform({"Zed club 2\n", {"\n", false}, "rest"}, false, false);
+// The input ends, or a read fails, after the name: the story goes on alike, the pause included,
+// and only what the console tells at the end differs. A failed read is not tried again.
+struct InputEnd {
+    Piece end;
+    std::optional<StreamFailure> told{};
+};
+
+class EndOfInput : public ::testing::TestWithParam<Row<InputEnd>> {};
+
+TEST_P(EndOfInput, AFailedReadPlaysAsTheEndOfTheInputAndIsToldAtTheEnd) {
+    const InputEnd& c = GetParam().fields;
+    FakePlatform platform({"Zed", c.end}, false, false);
+    StandardConsole standard(platform.calls());
+    Console& console = standard.console();
+    std::string name;
+    std::string weapon = "none";
+    std::int32_t answer = 0;
+    console.readWord(name);
+    console.readWord(weapon);
+    console.readChoice(answer);
+    const int readsBeforeThePause = platform.input.reads();
+    console.write("The end.");
+    console.pause();
+
+    EXPECT_EQ(name + " " + weapon + " " + std::to_string(answer), "Zed none 0");
+    EXPECT_EQ(platform.output, "The end.\n" + pausePrompt + "\n");
+    const std::optional<StreamFailure> told = standard.finish();
+    EXPECT_EQ(told.has_value(), c.told.has_value());
+    if (told && c.told) {
+        EXPECT_EQ(told->stream, c.told->stream);
+        EXPECT_EQ(told->cause, c.told->cause);
+        EXPECT_EQ(platform.input.reads(), readsBeforeThePause) << "no read after a failed one";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheName, EndOfInput,
+    ::testing::Values(Row<InputEnd>{"input_ends", {.end = ""}},
+                      Row<InputEnd>{"read_fails",
+                                    {.end = Piece::failedRead(std::errc::io_error),
+                                     .told = StreamFailure{StreamFailure::Stream::input,
+                                                           make_error_code(std::errc::io_error)}}}),
+    ByLabel{});
+
+// Once a write fails, nobody sees what the story writes or asks next: the operation that met the
+// failure throws, before it reads anything, and the console tells the failure at the end.
+TEST(FailedWrite, StopsTheStoryBeforeItReadsAndIsToldAtTheEnd) {
+    FakePlatform platform({"Zed club 2\n"}, false, false);
     platform::Calls calls = platform.calls();
     int writes = 0;
     calls.writeOutput = [&](std::span<const char> /*bytes*/) {
@@ -213,46 +270,78 @@ TEST(FailedWrite, IsToldAtTheEndWhileTheStoryReadsItsInputAsBefore) {
     StandardConsole standard(calls);
     Console& console = standard.console();
     std::string name;
-    std::string weapon;
-    std::int32_t answer = 0;
     console.write("Enter your hero's name:");
-    console.readWord(name);
-    console.readWord(weapon);
-    console.readChoice(answer);
-    console.write("The end.");
-    console.pause();
-    std::string rest;
-    console.readWord(rest);
+    EXPECT_THROW(console.readWord(name), std::ios_base::failure);
 
-    EXPECT_EQ(name + weapon + std::to_string(answer), "Zedclub2");
-    EXPECT_EQ(rest, "rest") << "the pause took the line after the answer's, as ever";
-    EXPECT_EQ(standard.finish(), std::errc::broken_pipe);
+    EXPECT_EQ(platform.input.reads(), 0) << "nothing read once the output failed";
+    const std::optional<StreamFailure> told = standard.finish();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->stream, StreamFailure::Stream::output);
+    EXPECT_EQ(told->cause, std::errc::broken_pipe);
     EXPECT_EQ(writes, 1) << "nothing is written once the output has failed";
 }
 
-// Where the platform has a pause command of its own, the pause is that command alone: the
-// console writes nothing of its own and reads nothing.
-TEST(PlatformPause, RunsThePlatformsCommandOnceInsteadOfItsOwn) {
+// A read that failed, then a write: the first failure is the one told.
+TEST(FailedRead, IsToldBeforeAWriteThatFailedAfterIt) {
+    FakePlatform platform({Piece::failedRead(std::errc::bad_file_descriptor)}, false, false);
+    platform::Calls calls = platform.calls();
+    calls.writeOutput = [](std::span<const char> /*bytes*/) {
+        return std::make_error_code(std::errc::no_space_on_device);
+    };
+    StandardConsole standard(calls);
+    std::string name;
+    standard.console().readWord(name);
+    EXPECT_THROW(
+        {
+            standard.console().write("The end.");
+            standard.console().pause();
+        },
+        std::ios_base::failure);
+    const std::optional<StreamFailure> told = standard.finish();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->stream, StreamFailure::Stream::input);
+    EXPECT_EQ(told->cause, std::errc::bad_file_descriptor);
+}
+
+// Where the platform has a pause command of its own, the pause is that command alone, on a line
+// of its own: the console ends a line the story left open, and otherwise writes and reads
+// nothing.
+struct CommandPause {
+    std::string text;
+    std::string shownFirst;
+};
+
+class PlatformPause : public ::testing::TestWithParam<Row<CommandPause>> {};
+
+TEST_P(PlatformPause, RunsThePlatformsCommandOnceOnALineOfItsOwn) {
+    const CommandPause& c = GetParam().fields;
     FakePlatform platform({{"Zed club 2\n\n", true}}, true, true);
     platform::Calls calls = platform.calls();
     int commands = 0;
     calls.pauseCommand = [&] {
         ++commands;
-        EXPECT_EQ(platform.output, "The end.") << "the story's output goes first";
+        EXPECT_EQ(platform.output, c.shownFirst) << "the story's output goes first";
     };
     std::string rest;
     {
         StandardConsole standard(calls);
-        standard.console().write("The end.");
+        standard.console().write(c.text);
         standard.console().pause();
         std::string name;
         standard.console().readWord(name);
         standard.console().readWord(rest);
     }
     EXPECT_EQ(commands, 1);
-    EXPECT_EQ(platform.output, "The end.");
+    EXPECT_EQ(platform.output, c.shownFirst);
     EXPECT_EQ(rest, "club") << "the input is the story's still";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheStory, PlatformPause,
+    ::testing::Values(
+        Row<CommandPause>{"line_left_open", {.text = "The end.", .shownFirst = "The end.\n"}},
+        Row<CommandPause>{"line_ended", {.text = "The end.\n", .shownFirst = "The end.\n"}}),
+    ByLabel{});
 
 }  // namespace
 }  // namespace hero

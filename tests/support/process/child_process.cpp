@@ -425,6 +425,30 @@ milliseconds ChildProcess::cpuTime() const {
     return milliseconds((user + kernel) * 1000 / ticksPerSecond);
 }
 
+std::size_t ChildProcess::bytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    for (std::string key; io >> key;) {
+        if (key == "rchar:") {
+            std::size_t bytes = 0;
+            io >> bytes;
+            return bytes;
+        }
+    }
+    fail("/proc/<pid>/io");
+}
+
+bool ChildProcess::waitUntilRead(std::size_t bytes, milliseconds timeout) {
+    const auto deadline = deadlineAfter(timeout);
+    constexpr milliseconds slice(10);
+    while (bytesRead() < bytes) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        step(std::min(deadline, Clock::now() + slice));
+    }
+    return true;
+}
+
 std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
     const auto deadline = deadlineAfter(timeout);
     constexpr milliseconds slice(10);

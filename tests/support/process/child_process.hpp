@@ -100,6 +100,14 @@ public:
     // The processor time the program has taken so far, in user and kernel mode together.
     milliseconds cpuTime() const;
 
+    // How many bytes the program has taken in by its reads so far, from any file (its loader's
+    // included).
+    std::size_t bytesRead() const;
+
+    // Goes on sending and reading until the program has read `bytes` in all (see bytesRead);
+    // false on timeout.
+    bool waitUntilRead(std::size_t bytes, milliseconds timeout);
+
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
 

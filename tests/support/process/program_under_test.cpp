@@ -65,12 +65,14 @@ bool ProgramUnderTest::isStoryThenPause(std::string_view output, std::string_vie
     if (hasBareLineFeed(output)) {
         return false;  // text mode ends every line with CRLF; anything else is not that program
     }
+    // The interpreter's own pause text, on a line of its own: one line that asks to continue,
+    // ended once it is over.
     const std::string written = asWritten(output);
-    if (!std::string_view(written).starts_with(story)) {
+    const std::string before = std::string(story) + pauseLineStart(story);
+    if (!std::string_view(written).starts_with(before)) {
         return false;
     }
-    // The interpreter's own pause text: one line that asks to continue, ended once it is over.
-    std::string_view pause = std::string_view(written).substr(story.size());
+    std::string_view pause = std::string_view(written).substr(before.size());
     if (state == PauseState::done && pause.ends_with('\n')) {
         pause.remove_suffix(1);
     }

@@ -28,9 +28,9 @@ public:
     // The output as the story wrote it: Windows text mode's CRLF line ends turned back into LF.
     std::string asWritten(std::string_view output) const;
 
-    // Whether the output (as written) is exactly `story` followed by one pause in `state`. The
-    // native pause is spelled out; the Windows interpreter's is its own text, one line that asks
-    // to continue.
+    // Whether the output (as written) is exactly `story` followed by one pause in `state`, on a
+    // line of its own. The native pause is spelled out; the Windows interpreter's is its own
+    // text, one line that asks to continue.
     bool isStoryThenPause(std::string_view output, std::string_view story, PauseState state) const;
 
 private:

@@ -70,10 +70,15 @@ inline const std::string walkAway = "\nYou feel uneasy about the situation and m
 // What the POSIX pause writes before it waits.
 inline const std::string pausePrompt = "Press Enter to continue . . . ";
 
-// The pause's prompt after the given text, on a line of its own: a line break goes first where
-// the text left its last line open.
+// The pause starts a line of its own: a line break goes first where the text before it left its
+// last line open, and nothing where it ended it.
+inline std::string pauseLineStart(std::string_view text) {
+    return text.empty() || text.ends_with('\n') ? "" : "\n";
+}
+
+// The pause's prompt after the given text, on a line of its own.
 inline std::string pausePromptAfter(std::string_view text) {
-    return (text.empty() || text.ends_with('\n') ? "" : "\n") + pausePrompt;
+    return pauseLineStart(text) + pausePrompt;
 }
 
 // Everything the story writes on the way to an ending, up to the pause.
