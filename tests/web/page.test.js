@@ -54,8 +54,9 @@ function useBrowser() {
 
 // A fresh page with the story started, noting anything that goes wrong in it: a script error,
 // an error on the console, or a request for anything but the page itself. `prepare` readies the
-// tab before the page loads.
-async function openStory(url = pageUrl, prepare = async () => {}) {
+// tab before the page loads. Unless `loaded` is false, the page has loaded on return; else
+// `loading` is its load.
+async function openStory(url = pageUrl, prepare = async () => {}, { loaded = true } = {}) {
   const page = await browser.newPage();
   await prepare(page);
   const problems = [];
@@ -70,8 +71,11 @@ async function openStory(url = pageUrl, prepare = async () => {}) {
       problems.push(`request for ${request.url()}`);
     }
   });
-  await page.goto(url);
-  return { page, problems };
+  const loading = page.goto(url);
+  if (loaded) {
+    await loading;
+  }
+  return { page, problems, loading };
 }
 
 const transcriptOf = (page) => page.$eval("#transcript", (element) => element.textContent);
@@ -410,6 +414,84 @@ namedGroups.typed_ahead_pause = () => test("an Enter typed ahead of the pause le
   assert.ok(transcript.endsWith("Press Enter to continue . . . \n"), transcript);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The story cannot start: the browser has no WebAssembly, or cannot compile or instantiate the
+// program (a phone short of memory). The player reads one plain sentence at once, the field
+// takes no more answers, and Play again tries again: here, with the browser mended meanwhile.
+const tooOld = "This browser could not start the story: it is too old for it.";
+const cannotRun =
+  "This browser could not start the story: it has no WebAssembly, or not enough memory.";
+namedGroups.start_fails = () => test("a story that cannot start says so in a sentence, takes no answers, and starts on Play again", async () => {
+  for (const [breakage, said] of [["no_webassembly", tooOld], ["compile_fails", cannotRun],
+                                  ["instantiate_fails", cannotRun]]) {
+    const breakBrowser = (page) => page.evaluateOnNewDocument((breakage) => {
+      const real = { WebAssembly, compile: WebAssembly.compile,
+                     instantiate: WebAssembly.instantiate };
+      window.mendBrowser = () => {
+        window.WebAssembly = real.WebAssembly;
+        Object.assign(WebAssembly, { compile: real.compile, instantiate: real.instantiate });
+      };
+      if (breakage === "no_webassembly") {
+        delete window.WebAssembly;
+      } else if (breakage === "compile_fails") {
+        WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken"));
+      } else {
+        WebAssembly.instantiate = () => Promise.reject(
+          new RangeError("WebAssembly.instantiate(): Out of memory: Cannot allocate Wasm memory"));
+      }
+    }, breakage);
+    const { page, problems } = await openStory(pageUrl, breakBrowser);
+    await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+    assert.equal(await page.$eval("#status", (s) => s.textContent), said, breakage);
+    assert.equal(await page.$eval("#answer", (field) => field.checkVisibility()), false,
+                 "the field takes no answers");
+    assert.equal(await transcriptOf(page), "Enter your hero's name:\n");
+    await page.evaluate(() => window.mendBrowser());
+    await page.click("#again");
+    await play(page, caseNamed("walked_away").stepByStep);
+    assert.deepEqual(problems, [], breakage);
+    await page.close();
+  }
+});
+
+// Served slowly, the page shows its controls well before the rest arrives. A line entered then
+// is kept for the story, and the form is never sent: the page is asked for once.
+namedGroups.typed_while_arriving = () => test("a line entered while the page is still arriving is kept for the story, not sent as a form", async () => {
+  const http = require("node:http");
+  const fs = require("node:fs");
+  const bytes = fs.readFileSync(process.env.HERO_WEB_PAGE);
+  const rest = bytes.indexOf('<script type="application/octet-stream"');
+  assert.ok(rest > 0);
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  const requests = [];
+  const server = http.createServer(async (request, response) => {
+    requests.push(request.url);
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.write(bytes.subarray(0, rest));
+    await released;
+    response.end(bytes.subarray(rest));
+  });
+  await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/hero.html`;
+    const { page, problems, loading } = await openStory(url, async () => {}, { loaded: false });
+    await page.waitForSelector("#answer", { timeout: patience });
+    await page.focus("#answer");
+    await type(page, "Ann");
+    await sleep(stillWaiting);
+    assert.deepEqual(requests, ["/hero.html"], "the page is asked for once");
+    release();
+    await loading;
+    await waitForTranscript(page,
+                            "Enter your hero's name:\nAnn\nEnter you weapon of choice:\n");
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    release();
+    server.close();
+  }
 });
 
 // The page plays the same from a host that declares any of these charsets, or none.
