@@ -1,13 +1,43 @@
-# The zips handed out for Windows and for the browser, hero-<version>-<kind>.zip, made the same
-# way every time: entries in a fixed order, all stamped with one time (HERO_SOURCE_DATE_EPOCH).
-# The same sources give the same bytes. Each unpacks into one folder named like the zip.
+# The archives handed out for Windows and for the browser, hero-<version>-<kind>.zip, and for any
+# Linux, hero-<version>-linux-<cpu>.tar.gz, made the same way every time: entries in a fixed
+# order, all stamped with one time (HERO_SOURCE_DATE_EPOCH), owned by no one. The same sources
+# give the same bytes. Each unpacks into one folder named like the archive.
 
 include(cmake/SourceDate.cmake)
 
 # hero_zip_folder(<kind> <variable>): sets <variable> to the folder in which the files of
-# hero-<version>-<kind>.zip are staged, zip-<kind>/hero-<version>-<kind>/ in the build folder.
+# hero-<version>-<kind>.zip (or .tar.gz) are staged, zip-<kind>/hero-<version>-<kind>/ in the
+# build folder.
 function(hero_zip_folder kind variable)
     set(${variable} ${PROJECT_BINARY_DIR}/zip-${kind}/hero-${PROJECT_VERSION}-${kind} PARENT_SCOPE)
+endfunction()
+
+# hero_tarball(<kind> FILES <staged names> ... [EXECUTABLE <name>] DEPENDS ... COMMANDS ...): as
+# hero_zip, a gzipped tar of them, hero-<version>-<kind>.tar.gz; every file is rw-r--r--, but the
+# EXECUTABLE rwxr-xr-x, whatever the umask that staged them.
+function(hero_tarball kind)
+    cmake_parse_arguments(PARSE_ARGV 1 tarball "" "EXECUTABLE" "FILES;DEPENDS;COMMANDS")
+    find_program(HERO_TAR tar REQUIRED)
+    find_program(HERO_GZIP gzip REQUIRED)
+    find_program(HERO_CHMOD chmod REQUIRED)
+    hero_zip_folder(${kind} staged)
+    cmake_path(GET staged PARENT_PATH stage)
+    cmake_path(GET staged FILENAME folder)
+    set(archive ${PROJECT_BINARY_DIR}/${folder}.tar.gz)
+    list(TRANSFORM tarball_FILES PREPEND ${folder}/ OUTPUT_VARIABLE entries)
+    add_custom_command(OUTPUT ${archive}
+        ${tarball_COMMANDS}
+        COMMAND ${HERO_CHMOD} 0755 ${folder}
+        COMMAND ${HERO_CHMOD} 0644 ${entries}
+        COMMAND ${HERO_CHMOD} 0755 ${folder}/${tarball_EXECUTABLE}
+        COMMAND ${HERO_TAR} --format=gnu --owner=0 --group=0 --numeric-owner
+                --mtime=@${HERO_SOURCE_DATE_EPOCH} --no-recursion
+                -cf ${PROJECT_BINARY_DIR}/${folder}.tar ${folder} ${entries}
+        COMMAND ${HERO_GZIP} -n -9 -f ${PROJECT_BINARY_DIR}/${folder}.tar
+        WORKING_DIRECTORY ${stage}
+        DEPENDS ${tarball_DEPENDS}
+        VERBATIM)
+    add_custom_target(hero_tarball_${kind} ALL DEPENDS ${archive})
 endfunction()
 
 # hero_zip(<kind> FILES <staged names> ...): zips the files staged in hero_zip_folder(<kind>), in
@@ -49,6 +79,26 @@ if(WIN32)
         DEPENDS hero ${folder}/README.txt ${folder}/LICENSE.txt
         COMMANDS COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
                          ${CMAKE_STRIP} --strip-all -o ${folder}/hero.exe $<TARGET_FILE:hero>)
+elseif(HERO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # The program for any Linux on this processor, stripped, with its manual page. Named by the
+    # processor as Linux tarballs are: x86_64, aarch64, and armhf for 32-bit ARM with hardware
+    # floating point, the one 32-bit ARM build made.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+        set(cpu armhf)
+    else()
+        set(cpu ${CMAKE_SYSTEM_PROCESSOR})
+    endif()
+    hero_zip_folder(linux-${cpu} folder)
+    configure_file(packaging/linux/README.in ${folder}/README @ONLY)
+    configure_file(LICENSE ${folder}/LICENSE COPYONLY)
+    hero_tarball(linux-${cpu}
+        FILES hero hero.6 README LICENSE
+        EXECUTABLE hero
+        DEPENDS hero ${PROJECT_BINARY_DIR}/man/hero.6 ${folder}/README ${folder}/LICENSE
+        COMMANDS COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                         -o ${folder}/hero $<TARGET_FILE:hero>
+                 COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/man/hero.6
+                         ${folder}/hero.6)
 elseif(EMSCRIPTEN)
     hero_zip_folder(web folder)
     configure_file(LICENSE ${folder}/LICENSE.txt COPYONLY)

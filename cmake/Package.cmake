@@ -41,6 +41,21 @@ else()
     install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
+# Where a Linux desktop looks for a program: a menu entry that starts it in a terminal, its icon
+# in the theme every desktop falls back to, and the AppStream metadata by which software centres
+# find it, kept in step with the version.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    configure_file(packaging/linux/hero.desktop.in ${HERO_APP_ID}.desktop @ONLY)
+    configure_file(packaging/linux/hero.metainfo.xml.in ${HERO_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${HERO_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+    install(FILES packaging/linux/hero.svg
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
+            RENAME ${HERO_APP_ID}.svg)
+    install(FILES ${PROJECT_BINARY_DIR}/${HERO_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+endif()
+
 set(CPACK_PACKAGE_NAME hero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short interactive story for the text console")

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ios>
@@ -5,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "command_line.hpp"
 #include "memory.hpp"
 #include "standard_console.hpp"
 #include "story.hpp"
@@ -18,24 +20,28 @@ int notEnoughMemory() {
 
 // With standard error broken as well, the status alone says it.
 int couldNotGoOn(const hero::StreamFailure& failure) {
-    const std::string what = failure.stream == hero::StreamFailure::Stream::input
-                                 ? "could not read the answers"
-                                 : "could not write the story";
-    const std::string line = "hero: " + what + ": " + failure.cause.message() + "\n";
+    const char* const what = failure.stream == hero::StreamFailure::Stream::input
+                                 ? "hero: could not read the answers: "
+                                 : "hero: could not write the story: ";
+    const std::string line = what + failure.cause.message() + "\n";
     static_cast<void>(std::fputs(line.c_str(), stderr));
     return EXIT_FAILURE;
 }
 
 }  // namespace
 
-int main() {
-    // Settings of the whole process, made here, once, before the story starts.
-    if (!hero::process::keepMemoryToReportRunningOut()) {
-        return notEnoughMemory();
-    }
-    hero::prepareProcessForStandardStreams();
-
+int main(int argc, char* argv[]) {
     try {
+        if (const std::optional<int> status =
+                hero::program::answerCommandLine({argv, static_cast<std::size_t>(argc)})) {
+            return *status;
+        }
+        // Settings of the whole process, made here, once, before the story starts.
+        if (!hero::process::keepMemoryToReportRunningOut()) {
+            return notEnoughMemory();
+        }
+        hero::prepareProcessForStandardStreams();
+
         hero::StandardConsole standard(hero::process::askWithoutTheReserve);
         try {
             hero::tellStory(standard.console());

@@ -194,10 +194,10 @@ BlankLines beforeTheWeapon() {
 }
 
 using MakeBlankLines = BlankLines (*)();
-const auto blankLinesCases = ::testing::Values(
-    Row<MakeBlankLines>{"long_words_then_blank_lines", longWordsThenBlankLines},
-    Row<MakeBlankLines>{"after_the_name", afterTheName},
-    Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
+const auto blankLinesCases =
+    ::testing::Values(Row<MakeBlankLines>{"long_words_then_blank_lines", longWordsThenBlankLines},
+                      Row<MakeBlankLines>{"after_the_name", afterTheName},
+                      Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
 
 class MoreMemory : public MemoryLimits,
                    public ::testing::WithParamInterface<std::tuple<Row<MakeBlankLines>, bool>> {

@@ -1,0 +1,87 @@
+#!/bin/sh
+# Unpacks a tarball for any Linux into a folder of its own and checks what it holds: one folder
+# named like the tarball, with hero, hero.6, README and LICENSE; hero statically linked (no
+# loader, no shared library), position-independent where the processor's C library can be
+# (x86_64, aarch64), RELRO bound at start, stripped. Its build folder must show the protections
+# the .debs have (the stack protector, _FORTIFY_SOURCE, and the control-flow marks on every object
+# of the program's own). Then runs the program tests on that hero with nothing of the system
+# within its reach: on x86_64 in a chroot that holds only the program and /dev/tty, elsewhere
+# under qemu-user with no system root.
+# Needs root (chroot, mknod).
+# Usage: check-linux-tarball.sh path/to/hero-<version>-linux-<cpu>.tar.gz path/to/its/build/folder
+#        path/to/hero_program_tests
+set -eu
+tarball=$(realpath "$1")
+build=$(realpath "$2")
+program_tests=$(realpath "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "$tarball: $*" >&2
+    exit 1
+}
+
+folder=$(basename "$tarball" .tar.gz)
+mkdir "$work/unpacked"
+tar -xzf "$tarball" -C "$work/unpacked"
+[ "$(ls "$work/unpacked")" = "$folder" ] || fail "does not unpack into the one folder $folder"
+unpacked=$work/unpacked/$folder
+[ "$(ls "$unpacked")" = "$(printf 'LICENSE\nREADME\nhero\nhero.6')" ] ||
+    fail "holds other files than hero, hero.6, README and LICENSE"
+program=$unpacked/hero
+[ -x "$program" ] || fail "hero is not executable"
+
+headers=$(readelf -l -W "$program")
+if echo "$headers" | grep -q INTERP; then
+    fail "hero asks for a loader: it is not statically linked"
+fi
+if readelf -d "$program" | grep -q NEEDED; then
+    fail "hero needs shared libraries"
+fi
+echo "$headers" | grep -q GNU_RELRO || fail "hero has no RELRO segment"
+type=$(readelf -h "$program" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
+case ${folder##*-} in
+    armhf)
+        # Debian's armhf C library has no start files for a static position-independent program.
+        [ "$type" = EXEC ] || fail "hero is $type, not a static executable" ;;
+    *)
+        [ "$type" = DYN ] || fail "hero is $type, not a static position-independent executable"
+        readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "hero is not bound at start" ;;
+esac
+if readelf -S -W "$program" | grep -q -E ' \.(comment|debug_[a-z]+|symtab) '; then
+    fail "hero keeps a .comment, debugging or symbol section"
+fi
+
+flags=$build/src/CMakeFiles/hero.dir/flags.make
+for flag in -fstack-protector-strong -fstack-clash-protection '-D_FORTIFY_SOURCE=[23]'; do
+    grep -q -- "$flag" "$flags" || fail "the program was built without $flag"
+done
+case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
+    *X86-64*) marks='x86 feature: IBT, SHSTK' ;;
+    *AArch64*) marks='AArch64 feature: BTI, PAC' ;;
+    *) marks='' ;;
+esac
+if [ -n "$marks" ]; then
+    for object in $(find "$build/src" -name '*.o'); do
+        readelf -n "$object" | grep -q "$marks" || fail "$object lacks $marks"
+    done
+fi
+
+case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
+    *X86-64*)
+        root=$work/root
+        mkdir -p "$root/dev"
+        cp "$program" "$root/hero"
+        mknod -m 666 "$root/dev/tty" c 5 0
+        HERO_TEST_RUN_UNDER="chroot $root" HERO_TEST_PROGRAM=/hero "$program_tests" --gtest_brief=1
+        where="in a chroot holding only it and /dev/tty" ;;
+    *AArch64*) cpu=aarch64 ;;
+    *ARM*) cpu=arm ;;
+    *) fail "hero is for no processor this check knows" ;;
+esac
+if [ -n "${cpu:-}" ]; then
+    HERO_TEST_RUN_UNDER="qemu-$cpu" HERO_TEST_PROGRAM=$program HERO_TEST_TIME_SCALE=3 \
+        "$program_tests" --gtest_brief=1
+    where="under qemu-$cpu with no system root"
+fi
+echo "static, hardened, stripped; the program tests passed on it $where: $tarball"
