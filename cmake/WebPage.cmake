@@ -1,6 +1,7 @@
-# The story as a web page: hero.html holds the page (src/web/shell.html) with the compiled story
-# inside it, so it opens from disk (file://) or any static host and fetches nothing. The program
-# is linked into hero.js and hero.wasm, which src/web/make_page.js puts into the page.
+# The story as a web page: hero.html holds the page (src/web/page.html, with its style and
+# scripts beside it) with the compiled story inside it, so it opens from disk (file://) or any
+# static host and fetches nothing. The program is linked into hero.js and hero.wasm, which
+# src/web/make_page.js puts into the page.
 #   ASYNCIFY          a read that waits for the player suspends the program while the page runs:
 #                     only the functions that can be on the stack then (functions_that_wait.json:
 #                     the story, the console and the standard library's reading path, found with
@@ -16,9 +17,7 @@
 find_program(HERO_NODE node REQUIRED)
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 target_compile_options(hero_options INTERFACE -Oz)
-set_target_properties(hero PROPERTIES SUFFIX .js
-                      LINK_DEPENDS ${web_source}/functions_that_wait.json)
-target_link_options(hero PRIVATE
+set(web_link_options
     -Oz
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=['invoke_*']"
@@ -29,15 +28,34 @@ target_link_options(hero PRIVATE
     -sEXPORTED_FUNCTIONS=_main
     -sEXPORTED_RUNTIME_METHODS=ccall
     -sALLOW_MEMORY_GROWTH
-    -sENVIRONMENT=web
     -sFILESYSTEM=0
     -sMALLOC=emmalloc)
+set_target_properties(hero PROPERTIES SUFFIX .js
+                      LINK_DEPENDS ${web_source}/functions_that_wait.json)
+target_link_options(hero PRIVATE ${web_link_options} -sENVIRONMENT=web)
+
+# The same program for node, which make_page.js runs up to its first wait to write the story's
+# first screen into the page: the page's own glue is for the browser alone, and stays small.
+get_target_property(program_sources hero SOURCES)
+get_target_property(program_includes hero INCLUDE_DIRECTORIES)
+get_target_property(program_definitions hero COMPILE_DEFINITIONS)
+get_target_property(program_libraries hero LINK_LIBRARIES)
+add_executable(hero_for_node ${program_sources})
+target_include_directories(hero_for_node PRIVATE ${program_includes})
+target_compile_definitions(hero_for_node PRIVATE ${program_definitions})
+target_link_libraries(hero_for_node PRIVATE ${program_libraries})
+set_target_properties(hero_for_node PROPERTIES SUFFIX .js
+                      LINK_DEPENDS ${web_source}/functions_that_wait.json)
+target_link_options(hero_for_node PRIVATE ${web_link_options} -sENVIRONMENT=node)
 
 set(page ${PROJECT_BINARY_DIR}/hero.html)
+set(page_parts page.html page.css early.js compile.js terminal.js page.js make_page.js)
+list(TRANSFORM page_parts PREPEND ${web_source}/)
 add_custom_command(OUTPUT ${page}
-    COMMAND ${HERO_NODE} ${web_source}/make_page.js ${web_source}/shell.html
-            $<TARGET_FILE:hero> $<TARGET_FILE_DIR:hero>/hero.wasm ${page}
-    DEPENDS hero ${web_source}/shell.html ${web_source}/make_page.js
+    COMMAND ${HERO_NODE} ${web_source}/make_page.js ${web_source}/page.html
+            $<TARGET_FILE:hero> $<TARGET_FILE_DIR:hero>/hero.wasm $<TARGET_FILE:hero_for_node>
+            ${page}
+    DEPENDS hero hero_for_node ${page_parts}
     COMMENT "The page, with the story inside it: hero.html"
     VERBATIM)
 add_custom_target(hero_page ALL DEPENDS ${page})

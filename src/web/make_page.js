@@ -1,7 +1,8 @@
-// Writes the page: the shell with the program's WebAssembly where `{{{ WASM }}}` stands, its
-// JavaScript where `{{{ SCRIPT }}}` stands, and its first screen where `{{{ FIRST_SCREEN }}}`
-// stands, so the page is one file that fetches nothing and shows the story's first prompt as
-// soon as it is read, before the program has even compiled.
+// Writes the page: page.html with, where a file's name stands in three braces (`{{{ page.css }}}`),
+// that file from beside it; the program's WebAssembly where `{{{ WASM }}}` stands, its JavaScript
+// where `{{{ SCRIPT }}}` stands, and its first screen where `{{{ FIRST_SCREEN }}}` stands. So the
+// page is one file that fetches nothing and shows the story's first prompt as soon as it is read,
+// before the program has even compiled.
 //
 // The WebAssembly goes in gzipped and in base64, inside a script element that is not
 // JavaScript: the HTML parser passes over it and no script engine parses it, and the page
@@ -14,22 +15,22 @@
 // The page is ASCII throughout (checked here): every charset a host may declare reads it alike,
 // and a browser decodes ASCII nearly twice as fast as text with other characters in it.
 //
-// The first screen is what the program itself writes before it first waits for the player: it
-// is run here, under node, up to that wait.
+// The first screen is what the program itself writes before it first waits for the player: the
+// program built for node is run here up to that wait.
 //
-// Usage: node make_page.js shell.html program.js program.wasm page.html
+// Usage: node make_page.js page.html program.js program.wasm program-for-node.js out.html
 "use strict";
 const fs = require("node:fs");
-const vm = require("node:vm");
+const path = require("node:path");
 const zlib = require("node:zlib");
 
-const [shellFile, scriptFile, wasmFile, pageFile] = process.argv.slice(2);
+const [pageFile, scriptFile, wasmFile, nodeScriptFile, outFile] = process.argv.slice(2);
 const wasm = fs.readFileSync(wasmFile);
 const program = fs.readFileSync(scriptFile, "utf8");
 
 // What the program writes before its first read, as text.
 function firstScreen() {
-  vm.runInThisContext(`${program}\nglobalThis.createHero = createHero;`);
+  const createHero = require(path.resolve(nodeScriptFile));
   const written = [];
   return new Promise((resolve, reject) => {
     createHero({
@@ -39,13 +40,15 @@ function firstScreen() {
         return new Promise(() => {});  // the program waits here for good
       },
       heroAhead: () => 0,
+      // Its WebAssembly, beside it, handed over: this Emscripten's node glue would fetch it.
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then(({ instance }) => receive(instance), reject);
+        const own = fs.readFileSync(nodeScriptFile.replace(/\.js$/, ".wasm"));
+        WebAssembly.instantiate(own, imports).then(({ instance }) => receive(instance), reject);
         return {};
       },
     }).then((story) => story.ccall("main", "number", ["number", "number"], [0, 0],
                                    { async: true }))
-      .then(() => reject(new Error(`${scriptFile} ended without waiting for the player`)),
+      .then(() => reject(new Error(`${nodeScriptFile} ended without waiting for the player`)),
             reject);
   });
 }
@@ -54,25 +57,36 @@ function firstScreen() {
 const html = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
   .replace(/[^\x00-\x7f]/gu, (character) => `&#${character.codePointAt(0)};`);
 
-(async () => {
-  if (program.includes("</script")) {
-    throw new Error(`${scriptFile} holds "</script", which would end its element`);
+// Text that goes inside a script or style element, which "</script" or "</style" would end.
+function inside(element, file, text) {
+  if (text.toLowerCase().includes(`</${element}`)) {
+    throw new Error(`${file} holds "</${element}", which would end its element`);
   }
-  let page = fs.readFileSync(shellFile, "utf8");
-  for (const [marker, text] of [["{{{ WASM }}}", zlib.gzipSync(wasm, { level: 9 }).toString("base64")],
-                                ["{{{ SCRIPT }}}", `<script>\n${program}\n</script>`],
-                                ["{{{ FIRST_SCREEN }}}", html(await firstScreen())]]) {
+  return text;
+}
+
+(async () => {
+  let page = fs.readFileSync(pageFile, "utf8");
+  const replace = (marker, text) => {
     if (page.split(marker).length !== 2) {
-      throw new Error(`${shellFile} must hold ${marker} once`);
+      throw new Error(`${pageFile} must hold ${marker} once`);
     }
     page = page.replace(marker, () => text);
+  };
+  for (const [, name] of page.matchAll(/\{\{\{ ([\w-]+\.(?:js|css)) \}\}\}/g)) {
+    const file = path.join(path.dirname(pageFile), name);
+    replace(`{{{ ${name} }}}`,
+            inside(name.endsWith(".css") ? "style" : "script", file, fs.readFileSync(file, "utf8")));
   }
+  replace("{{{ WASM }}}", zlib.gzipSync(wasm, { level: 9 }).toString("base64"));
+  replace("{{{ SCRIPT }}}", `<script>\n${inside("script", scriptFile, program)}\n</script>`);
+  replace("{{{ FIRST_SCREEN }}}", html(await firstScreen()));
   const other = /[^\x00-\x7f]/.exec(page);
   if (other) {
     throw new Error(`the page holds U+${other[0].codePointAt(0).toString(16).toUpperCase()}, ` +
                     "where it must be ASCII throughout");
   }
-  fs.writeFileSync(pageFile, page, "ascii");
+  fs.writeFileSync(outFile, page, "ascii");
   process.exit(0);  // the program's first wait never ends
 })().catch((error) => {
   console.error(error);

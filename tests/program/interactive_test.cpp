@@ -9,6 +9,7 @@
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
+#include "pause_timings.hpp"
 #include "program_under_test.hpp"
 #include "table.hpp"
 
@@ -62,23 +63,11 @@ TEST(Interactive, ClosingTheInputAtThePauseEndsTheProgramWithZero) {
     EXPECT_EQ(hero.waitForExit(patience), 0);
 }
 
-struct Timing {
-    // Sent one after the other, each once the story shows the pause: the first holds the answers.
-    std::vector<std::string> pieces;
-    const char* name;
-    const char* weapon;
-    Ending ending;
-    bool endsByItself = false;  // else the pause waits until a new line comes
-    bool posixOnly = false;  // the Windows interpreter reads its own handle, not the story's input
-};
+class Pause : public ::testing::TestWithParam<Row<PauseTiming>> {};
 
-class Pause : public ::testing::TestWithParam<Row<Timing>> {};
-
-// The pause skips the rest of the line the last answer was on, then takes the next line, from
-// what the story has read ahead first: the same input ends it at once, or makes it wait,
-// however it arrives. The input is never closed, so a pause that waits wrongly hangs.
+// The input is never closed, so a pause that waits wrongly hangs.
 TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
-    const Timing& c = GetParam().fields;
+    const PauseTiming& c = GetParam().fields;
     if (c.posixOnly && underTest.isWindows()) {
         GTEST_SKIP() << "the Windows pause reads the interpreter's own handle";
     }
@@ -99,46 +88,7 @@ TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
         << hero.output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, Pause,
-                         ::testing::Values(Row<Timing>{"enter_with_the_last_answer",
-                                                       {.pieces = {"Zed club 2\n\n"},
-                                                        .name = "Zed",
-                                                        .weapon = "club",
-                                                        .ending = Ending::walkedAway,
-                                                        .endsByItself = true,
-                                                        .posixOnly = true}},
-                                           Row<Timing>{"enter_after_the_last_answer",
-                                                       {.pieces = {"Zed club 2\n", "\n"},
-                                                        .name = "Zed",
-                                                        .weapon = "club",
-                                                        .ending = Ending::walkedAway,
-                                                        .endsByItself = true}},
-                                           Row<Timing>{"no_enter_yet",
-                                                       {.pieces = {"Zed club 2\n"},
-                                                        .name = "Zed",
-                                                        .weapon = "club",
-                                                        .ending = Ending::walkedAway}},
-                                           Row<Timing>{"answers_typed_ahead",
-                                                       {.pieces = {"Ann sword 2 2 2\n"},
-                                                        .name = "Ann",
-                                                        .weapon = "sword",
-                                                        .ending = Ending::walkedAway}},
-                                           Row<Timing>{"all_three_answers_typed_ahead",
-                                                       {.pieces = {"Ann axe 1 1 1\n"},
-                                                        .name = "Ann",
-                                                        .weapon = "axe",
-                                                        .ending = Ending::attackGoblin}},
-                                           Row<Timing>{"failed_first_answer",
-                                                       {.pieces = {"Zed club x\n"},
-                                                        .name = "Zed",
-                                                        .weapon = "club",
-                                                        .ending = Ending::walkedAway}},
-                                           Row<Timing>{"failed_village_answer",
-                                                       {.pieces = {"Ann axe 1 x\n"},
-                                                        .name = "Ann",
-                                                        .weapon = "axe",
-                                                        .ending = Ending::villagersLost}}),
-                         ByLabel{});
+INSTANTIATE_TEST_SUITE_P(Timings, Pause, ::testing::ValuesIn(pauseTimings), ByLabel{});
 
 }  // namespace
 }  // namespace hero::testing

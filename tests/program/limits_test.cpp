@@ -292,6 +292,9 @@ TEST_F(Limits, WhenAReadAndThenAWriteFailTheReadIsTold) {
 // cause, the story plays on as at the end of its input, and the program exits rather than try
 // again and again.
 TEST_F(Limits, AWaitThatCannotSucceedFailsTheReadInsteadOfSpinning) {
+    if (addressSanitizer) {
+        GTEST_SKIP() << "LeakSanitizer needs descriptors of its own when the program exits";
+    }
     ChildProcess hero(program.command(), {.nonblockingInput = true});
     ASSERT_TRUE(
         hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))

@@ -131,132 +131,116 @@ TEST_P(Terminal, AFailedAnswerStillLeavesThePauseWaitingForEnter) {
     EXPECT_EQ(player.terminal().waitForExit(patience), 0);
 }
 
-// The pause's own line: ended by the echo of the player's Enter when that is echoed onto the
-// output after the prompt, and by the program anywhere else.
-class TerminalPause : public AtATerminal {
-protected:
-    const std::string story = storyUpToPause("Bob", "sword", Ending::walkedAway);
+// How the player ends the pause at a terminal, and what shows after its prompt: the echo of the
+// player's Enter ends the prompt's line where it is echoed onto the output after the prompt, and
+// the program ends it anywhere else. Raw mode, as `stty raw` leaves it, sends Enter as a carriage
+// return, or CR LF from a telnet-like client, and shows the program's output untranslated and
+// the echo of a control byte as ^M or ^J.
+struct EnterAtThePause {
+    ChildOptions options;
+    std::string answers;      // sent once the name's prompt shows; may end the pause too
+    bool byteByByte = false;  // each byte of those sent once the program has read the one before
+    std::string noEnter{};    // sent once the pause shows: it must leave the pause waiting
+    std::string enter{};      // then sent at once, to end the pause
+    std::string afterPrompt;  // what the screen (or output) shows after the prompt at the end
 };
 
-TEST_F(TerminalPause, AnEnterTypedBeforeThePromptIsFollowedByALineEnd) {
-    Player player(false);
-    player.sees(namePrompt);
-    player.typesAhead({"Bob sword 2", ""});
-    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
-    // The Enter was echoed before the prompt, so the program ends the prompt's line itself.
-    player.sees(story.substr(namePrompt.size()) + pausePrompt + "\n");
-}
+class TerminalPause : public AtATerminal,
+                      public ::testing::WithParamInterface<Row<EnterAtThePause>> {};
 
-// A terminal in raw mode, as `stty raw` leaves it, on which the story has read the answers and
-// shows the pause, waiting. Raw mode leaves the output untranslated: the screen shows the story's
-// bytes as written, with the echo of what is typed among them.
-void reachThePauseInRawMode(ChildProcess& terminal, std::string_view answers) {
-    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
-        << terminal.output();
-    terminal.send(answers);
-    ASSERT_TRUE(terminal.readUntil(
-        [](const std::string& screen) { return screen.ends_with(pausePrompt); }, patience))
-        << terminal.output();
-    ASSERT_FALSE(terminal.waitForExit(stillWaiting)) << "the pause must wait for Enter";
-}
-
-const ChildOptions rawMode{.connection = Connection::terminal, .rawTerminal = true};
-
-TEST_F(TerminalPause, InRawModeACarriageReturnIsEnterAndTheProgramEndsTheLine) {
-    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
-    ASSERT_NO_FATAL_FAILURE(reachThePauseInRawMode(terminal, "Bob sword 2\r"));
-
-    terminal.send("\r");
-    EXPECT_EQ(terminal.waitForExit(patience), 0) << "a carriage return must end the pause";
-    const std::string screen = terminal.output();
-    const std::string afterPrompt = screen.substr(screen.rfind(pausePrompt) + pausePrompt.size());
-    // The echo of a carriage return does not end a line; the program's line break does.
-    EXPECT_TRUE(afterPrompt.ends_with('\n')) << screen;
-    EXPECT_EQ(std::count(afterPrompt.begin(), afterPrompt.end(), '\n'), 1) << screen;
-}
-
-// A telnet-like client sends Enter as CR LF: the line feed after the answer's carriage return is
-// no Enter of its own.
-TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedAreOneEnter) {
-    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
-    ASSERT_NO_FATAL_FAILURE(reachThePauseInRawMode(terminal, "Bob sword 2\r\n"));
-
-    terminal.send("\r\n");
-    EXPECT_EQ(terminal.waitForExit(patience), 0);
-}
-
-// Enter as CR LF over a slow line (a serial line, a relay): each byte arrives on its own, and
-// the program has read the one before it. The line feed of the last answer's Enter comes after
-// its carriage return was read, and is still no Enter of its own: the pause waits.
-TEST_F(TerminalPause, InRawModeACarriageReturnAndALineFeedSentAByteAtATimeAreOneEnter) {
-    ChildProcess terminal(ProgramUnderTest::get().command(), rawMode);
-    ASSERT_TRUE(terminal.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
-        << terminal.output();
-    const std::string typed = "Ann\r\naxe\r\n1\r\n1\r\n1\r\n";
-    const std::size_t before = terminal.bytesRead();
-    for (std::size_t sent = 0; sent < typed.size(); ++sent) {
-        terminal.send(typed.substr(sent, 1));
-        ASSERT_TRUE(terminal.waitUntilRead(before + sent + 1, patience))
-            << "the program must read byte " << sent << "; it shows:\n"
-            << terminal.output();
+TEST_P(TerminalPause, EndsAtEnterAndItsLineIsEndedOnce) {
+    const EnterAtThePause& c = GetParam().fields;
+    if (c.byteByByte && ProgramUnderTest::get().underValgrind()) {
+        GTEST_SKIP() << "the bytes the process reads must be the program's own, not valgrind's";
     }
-    // The screen shows the prompt, then the echo of that line feed (as ^J).
-    ASSERT_TRUE(terminal.readUntil(
-        [](const std::string& screen) { return screen.ends_with(pausePrompt + "^J"); }, patience))
-        << terminal.output();
-    EXPECT_FALSE(terminal.waitForExit(stillWaiting)) << "the pause must wait for Enter";
-
-    terminal.send("\r\n");
-    EXPECT_EQ(terminal.waitForExit(patience), 0);
+    ChildProcess hero(ProgramUnderTest::get().command(), c.options);
+    const auto shows = [&](const std::string& text) {
+        return hero.readUntil(
+            [&](const std::string& shown) { return shown.find(text) != std::string::npos; },
+            patience);
+    };
+    // Sends the bytes, one at a time where the row says so, each once the one before was read.
+    const auto send = [&](const std::string& bytes) {
+        if (!c.byteByByte) {
+            hero.send(bytes);
+            return true;
+        }
+        const std::size_t before = hero.bytesRead();
+        for (std::size_t sent = 0; sent < bytes.size(); ++sent) {
+            hero.send(bytes.substr(sent, 1));
+            if (!hero.waitUntilRead(before + sent + 1, patience)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(shows("name:")) << hero.output();
+    ASSERT_TRUE(send(c.answers)) << hero.output();
+    ASSERT_TRUE(shows(pausePrompt)) << hero.output();
+    if (!c.enter.empty()) {
+        ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+        ASSERT_TRUE(send(c.noEnter)) << hero.output();
+        ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "no Enter yet:\n" << hero.output();
+        hero.send(c.enter);
+    }
+    EXPECT_EQ(hero.waitForExit(patience), 0) << "Enter must end the pause";
+    const std::string shown = hero.output();
+    EXPECT_EQ(shown.substr(shown.rfind(pausePrompt) + pausePrompt.size()), c.afterPrompt) << shown;
 }
 
-TEST_F(TerminalPause, WithTheOutputElsewhereTheProgramEndsTheLineItself) {
-    ChildProcess hero(ProgramUnderTest::get().command(),
-                      {.connection = Connection::terminal, .outputToPipe = true});
-    ASSERT_TRUE(hero.readUntil([](const std::string& s) { return s == namePrompt; }, patience))
-        << hero.output();
-    hero.send("Bob sword 2\n");
-    ASSERT_TRUE(
-        hero.readUntil([&](const std::string& s) { return s == story + pausePrompt; }, patience))
-        << hero.output();
-    ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for Enter";
+const ChildOptions cooked{.connection = Connection::terminal};
+const ChildOptions raw{.connection = Connection::terminal, .rawTerminal = true};
 
-    // The terminal echoes this Enter on its own screen, not into the output.
-    hero.send("\n");
-    EXPECT_EQ(hero.waitForExit(patience), 0);
-    EXPECT_EQ(hero.output(), story + pausePrompt + "\n");
-}
-
-struct DevTty {
-    bool input = false;
-    bool output = false;
-};
-
-// Standard input or output opened as /dev/tty: the terminal by its other name is the same
-// terminal, so the echo of the player's Enter ends the pause's line there too.
-class DevTtyTerminal : public AtATerminal, public ::testing::WithParamInterface<Row<DevTty>> {};
-
-TEST_P(DevTtyTerminal, TheEchoOfEnterEndsThePromptsLineAsAtTheTerminalItself) {
-    const DevTty& c = GetParam().fields;
-    Player player({.connection = Connection::terminal,
-                   .inputThroughDevTty = c.input,
-                   .outputThroughDevTty = c.output});
-    player.sees(namePrompt);
-    player.types("Bob sword 2");
-    player.sees(storyUpToPause("Bob", "sword", Ending::walkedAway).substr(namePrompt.size()) +
-                pausePrompt);
-    EXPECT_FALSE(player.terminal().waitForExit(stillWaiting)) << "the pause must wait for Enter";
-
-    player.types("");
-    EXPECT_EQ(player.terminal().waitForExit(patience), 0);
-    // The echo of Enter ends the pause's line; the program adds no second line break.
-    player.sees("");
-}
-
-INSTANTIATE_TEST_SUITE_P(Streams, DevTtyTerminal,
-                         ::testing::Values(Row<DevTty>{"input", {.input = true}},
-                                           Row<DevTty>{"output", {.output = true}}),
-                         ByLabel{});
+INSTANTIATE_TEST_SUITE_P(
+    Enter, TerminalPause,
+    ::testing::Values(
+        // Echoed before the prompt, the Enter leaves the prompt's line for the program to end.
+        Row<EnterAtThePause>{
+            "typed_ahead_before_the_prompt",
+            {.options = cooked, .answers = "Bob sword 2\n\n", .afterPrompt = "\r\n"}},
+        Row<EnterAtThePause>{
+            "after_the_prompt",
+            {.options = cooked, .answers = "Bob sword 2\n", .enter = "\n", .afterPrompt = "\r\n"}},
+        // The echo of a carriage return does not end a line; the program's line break does.
+        Row<EnterAtThePause>{
+            "raw_carriage_return",
+            {.options = raw, .answers = "Bob sword 2\r", .enter = "\r", .afterPrompt = "^M\n"}},
+        // The line feed after the answer's carriage return is no Enter of its own, nor is the one
+        // after the pause's.
+        Row<EnterAtThePause>{"raw_carriage_return_and_line_feed",
+                             {.options = raw,
+                              .answers = "Bob sword 2\r\n",
+                              .enter = "\r\n",
+                              .afterPrompt = "^M^J\n"}},
+        // Over a slow line (a serial line, a relay) each byte comes on its own: the line feed of
+        // the last answer's CR LF comes after its carriage return was read.
+        Row<EnterAtThePause>{"raw_carriage_return_and_line_feed_a_byte_at_a_time",
+                             {.options = raw,
+                              .answers = "Ann\r\naxe\r\n1\r\n1\r\n1\r",
+                              .byteByByte = true,
+                              .noEnter = "\n",
+                              .enter = "\r\n",
+                              .afterPrompt = "^J^M^J\n"}},
+        // The terminal echoes the Enter on its own screen, not into the output.
+        Row<EnterAtThePause>{"output_elsewhere",
+                             {.options = {.connection = Connection::terminal, .outputToPipe = true},
+                              .answers = "Bob sword 2\n",
+                              .enter = "\n",
+                              .afterPrompt = "\n"}},
+        // The terminal by its other name is the same terminal: the echo ends the line there too.
+        Row<EnterAtThePause>{
+            "input_through_dev_tty",
+            {.options = {.connection = Connection::terminal, .inputThroughDevTty = true},
+             .answers = "Bob sword 2\n",
+             .enter = "\n",
+             .afterPrompt = "\r\n"}},
+        Row<EnterAtThePause>{
+            "output_through_dev_tty",
+            {.options = {.connection = Connection::terminal, .outputThroughDevTty = true},
+             .answers = "Bob sword 2\n",
+             .enter = "\n",
+             .afterPrompt = "\r\n"}}),
+    ByLabel{});
 
 INSTANTIATE_TEST_SUITE_P(Input, Terminal, ::testing::Values(false, true),
                          [](const auto& run) { return run.param ? "nonblocking" : "blocking"; });

@@ -60,6 +60,9 @@ std::string wordOfEveryByte(std::size_t size, std::size_t step) {
 // A word of any length comes back whole: 64 MiB each for the name and the weapon, through the
 // path that writes them most often, made of every byte that is not whitespace.
 TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
+    if (ProgramUnderTest::get().underValgrind()) {
+        GTEST_SKIP() << "words this long take minutes under valgrind";
+    }
     constexpr std::size_t size = std::size_t{64} << 20;
     const std::string name = wordOfEveryByte(size, 7919);
     const std::string weapon = wordOfEveryByte(size, 104729);

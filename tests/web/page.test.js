@@ -9,7 +9,6 @@
 //   HERO_WEB_EXPECTED      the program that prints the expected page for the cases it is given
 //                          (run by node), or lists them all when given none
 //   HERO_CHROMIUM          the browser
-//   HERO_WEB_SHOTS         a folder for screenshots of an ended story
 //   HERO_TEST_TIME_SCALE   how many times longer than on a quiet machine to wait (default 1)
 "use strict";
 
@@ -615,39 +614,6 @@ for (const [device, width, height] of [["phone", 390, 844], ["desktop", 1280, 80
     }
   });
 }
-
-namedGroups.utf8_decoding = () => test("output is decoded as UTF-8 across writes, however the bytes are split", async () => {
-  const { page } = await openStory();
-  const shown = await page.evaluate(() => {
-    const terminal = new Terminal(document.createElement("div"));
-    // "Zoë 剣" in UTF-8, split inside both characters.
-    for (const piece of [[0x5a, 0x6f, 0xc3], [0xab, 0x20, 0xe5], [0x89], [0xa3]]) {
-      terminal.show(new Uint8Array(piece));
-    }
-    terminal.finish();
-    return terminal.element.textContent;
-  });
-  assert.equal(shown, "Zoë 剣");
-  await page.close();
-});
-
-namedGroups.page_layout = () => test("the page offers a labelled field and a live log, and ends at a phone's width", async () => {
-  const { page, problems } = await openStory();
-  assert.equal(await page.$eval("#transcript", (t) => t.getAttribute("role")), "log");
-  assert.equal(await page.$eval("label[for=answer]", (l) => l.textContent), "Your answer");
-  for (const scheme of ["light", "dark"]) {
-    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-    await page.setViewport({ width: 390, height: 844 });
-    if (scheme === "light") {
-      await play(page, caseNamed("utf8_name_and_weapon").typedAhead);
-    }
-    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(wide <= 390, `nothing wider than the phone (${wide} px)`);
-    await page.screenshot({ path: path.join(process.env.HERO_WEB_SHOTS, `ended-${scheme}.png`) });
-  }
-  assert.deepEqual(problems, []);
-  await page.close();
-});
 
 // The group this run was asked for; an unknown name fails rather than passing with no test.
 const group = process.env.HERO_WEB_GROUP;

@@ -24,13 +24,8 @@ constexpr std::size_t smallSurplus = std::size_t{64} << 10;
 
 }  // namespace
 
-Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead,
-                 AskForRoom askForRoom)
-    : in_(in),
-      out_(out),
-      pause_(std::move(pause)),
-      inputAhead_(std::move(inputAhead)),
-      askForRoom_(std::move(askForRoom)) {
+Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAids aids)
+    : in_(in), out_(out), pause_(std::move(pause)), aids_(std::move(aids)) {
     // A stream swallows an exception thrown while it reads (running out of memory for a long
     // word, say) and keeps what it had read so far. That would be a truncated word in the story;
     // let the exception reach the caller instead.
@@ -50,8 +45,15 @@ void Console::endLine() {
 // Every read flushes first, so the prompt is on the console while the program waits. Once the
 // input stream has failed, the stream's own sentry makes every later extraction fail at once.
 
-void Console::readWord(std::string& word) {
+void Console::beforeWaiting(Answer answer) {
     out_.flush();
+    if (aids_.awaiting) {
+        aids_.awaiting(answer);
+    }
+}
+
+void Console::readWord(std::string& word) {
+    beforeWaiting(Answer::word);
     bool roomMade = false;
     {
         // Blanks before the word are no part of it: skipped first, as extracting the word would
@@ -71,10 +73,10 @@ void Console::readWord(std::string& word) {
 }
 
 bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
-    if (!inputAhead_) {
+    if (!aids_.inputAhead) {
         return false;
     }
-    const std::size_t ahead = std::min(inputAhead_(), word.max_size());
+    const std::size_t ahead = std::min(aids_.inputAhead(), word.max_size());
     if (ahead < largeWord || ahead <= word.capacity()) {
         return false;
     }
@@ -95,15 +97,15 @@ bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
 }
 
 void Console::askForRoom(const std::function<void()>& allocate) const {
-    if (askForRoom_) {
-        askForRoom_(allocate);
+    if (aids_.askForRoom) {
+        aids_.askForRoom(allocate);
     } else {
         allocate();
     }
 }
 
 void Console::readChoice(std::int32_t& choice) {
-    out_.flush();
+    beforeWaiting(Answer::choice);
     // Extraction stores 0 or a limit on failure; the choice must keep its value instead.
     std::int32_t value = 0;
     if (in_ >> value) {
@@ -112,7 +114,7 @@ void Console::readChoice(std::int32_t& choice) {
 }
 
 void Console::pause() {
-    out_.flush();
+    beforeWaiting(Answer::pause);
     pause_();
 }
 

@@ -18,6 +18,20 @@ using InputAhead = std::function<std::size_t()>;
 // empty, `allocate` runs as it is.
 using AskForRoom = std::function<void(const std::function<void()>& allocate)>;
 
+// What the story waits for when it reads: a word, a numbered choice, or the pause's line.
+enum class Answer { word, choice, pause };
+
+// Told what the story waits for, before each read and the pause begin.
+using Awaiting = std::function<void(Answer)>;
+
+// What the console may be given beyond its two streams and its pause, where whoever makes it
+// knows better; each may be left empty.
+struct InputAids {
+    InputAhead inputAhead{};
+    AskForRoom askForRoom{};
+    Awaiting awaiting{};
+};
+
 // The only way the story reaches the player: five operations over one input and one output
 // stream. The program runs them over the process's standard streams; tests run them over
 // in-memory streams with a pause of their own.
@@ -29,10 +43,9 @@ public:
     // of the read operations; the input stream is set to let it. A write that fails stops the
     // story: the output stream is set to throw std::ios_base::failure out of the operation that
     // met it, as nobody would see what the story wrote or asked after it. With the input ahead
-    // known, a long word gets its room at once, asked for through `askForRoom`, instead of
-    // growing into it.
-    Console(std::istream& in, std::ostream& out, Pause pause, InputAhead inputAhead = {},
-            AskForRoom askForRoom = {});
+    // known, a long word gets its room at once, asked for through the aids' `askForRoom`,
+    // instead of growing into it.
+    Console(std::istream& in, std::ostream& out, Pause pause, InputAids aids = {});
 
     // Writes the bytes exactly as given; no line break is added.
     void write(std::string_view text);
@@ -58,11 +71,13 @@ private:
 
     void askForRoom(const std::function<void()>& allocate) const;
 
+    // Flushes what was written, and tells what the story waits for next.
+    void beforeWaiting(Answer answer);
+
     std::istream& in_;
     std::ostream& out_;
     Pause pause_;
-    InputAhead inputAhead_;
-    AskForRoom askForRoom_;
+    InputAids aids_;
 };
 
 }  // namespace hero

@@ -5,6 +5,8 @@
 #include <span>
 #include <system_error>
 
+#include "console.hpp"
+
 // What differs between the platforms the story runs on: the calls on the process's standard
 // streams, and the few facts about them that the pause needs. Exactly one implementation file is
 // built, chosen by the build for the target platform; tests make the same calls of fakes.
@@ -43,6 +45,9 @@ struct Calls {
     // Whether what the player types is echoed onto standard output itself, as a terminal that is
     // both streams echoes it. Empty: it never is.
     std::function<bool()> inputEchoesOnOutput{};
+    // Told what the story waits for before each read and the pause, for a platform that shows
+    // the player how to answer it. Empty: nothing needs telling.
+    Awaiting awaiting{};
 };
 
 // This platform's calls on the process's standard streams.

@@ -12,10 +12,11 @@
 namespace {
 
 // Waits for the player's next line, as UTF-8 bytes with its line break, and keeps it for
-// takeLine; returns their count.
+// takeLine; returns their count. The page is told what the line answers: "word", "choice" or
+// "pause", as `awaited` numbers them.
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
-EM_ASYNC_JS(int, waitForLine, (), {
-    Module.heroLine = await Module.heroNextLine();
+EM_ASYNC_JS(int, waitForLine, (int awaited), {
+    Module.heroLine = await Module.heroNextLine([ "word", "choice", "pause" ][awaited]);
     return Module.heroLine.length;
 })
 
@@ -38,6 +39,25 @@ std::string& typed() {
     return line;
 }
 
+// What the story waits for now, as the console last told it.
+hero::Answer& awaited() {
+    static hero::Answer answer = hero::Answer::word;
+    return answer;
+}
+
+// What the story waits for, as waitForLine numbers it for the page.
+int forThePage(hero::Answer answer) {
+    switch (answer) {
+        case hero::Answer::word:
+            return 0;
+        case hero::Answer::choice:
+            return 1;
+        case hero::Answer::pause:
+            return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace hero::platform {
@@ -46,7 +66,7 @@ namespace {
 ReadResult readInput(std::span<char> into) {
     std::string& line = typed();
     if (line.empty()) {
-        line.resize(static_cast<std::size_t>(waitForLine()));
+        line.resize(static_cast<std::size_t>(waitForLine(forThePage(awaited()))));
         takeLine(line.data());
     }
     const std::size_t count = std::min(into.size(), line.size());
@@ -70,7 +90,8 @@ Calls standardStreams() {
     return {.readInput = readInput,
             .writeOutput = writeOutput,
             .inputReady = inputReady,
-            .inputEchoesOnOutput = [] { return true; }};
+            .inputEchoesOnOutput = [] { return true; },
+            .awaiting = [](hero::Answer answer) { awaited() = answer; }};
 }
 
 }  // namespace hero::platform

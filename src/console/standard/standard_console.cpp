@@ -28,9 +28,10 @@ struct StandardConsole::Streams {
           outputBuffer(calls.writeOutput, sizes.output),
           input(&inputBuffer),
           output(&outputBuffer),
-          console(
-              input, output, [this] { pause(); }, [this] { return inputBuffer.ahead(); },
-              std::move(askForRoom)) {}
+          console(input, output, [this] { pause(); },
+                  {.inputAhead = [this] { return inputBuffer.ahead(); },
+                   .askForRoom = std::move(askForRoom),
+                   .awaiting = calls.awaiting}) {}
 
     // The pause, where the platform has no command of its own: the prompt, on a line of its own;
     // then the rest of the line the last answer was on is skipped and the next line taken; then

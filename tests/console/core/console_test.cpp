@@ -12,6 +12,8 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "table.hpp"
 
@@ -227,8 +229,7 @@ TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
     InputInPieces pieces(" " + word + " rest");
     std::istream in(&pieces);
     std::ostringstream out;
-    Console console(
-        in, out, [] {}, [&] { return c.ahead; });
+    Console console(in, out, [] {}, {.inputAhead = [&] { return c.ahead; }});
 
     std::string read;
     console.readWord(read);
@@ -255,15 +256,16 @@ TEST(RoomForWords, IsAskedForThroughTheWayHandedInAndARefusalStopsNothing) {
         std::istringstream in("Ann axe");
         std::ostringstream out;
         int asked = 0;
-        Console console(
-            in, out, [] {}, [] { return 64 * mib; },
-            [&](const std::function<void()>& allocate) {
-                ++asked;
-                if (!granted) {
-                    throw std::bad_alloc();
-                }
-                allocate();
-            });
+        Console console(in, out, [] {},
+                        {.inputAhead = [] { return 64 * mib; },
+                         .askForRoom =
+                             [&](const std::function<void()>& allocate) {
+                                 ++asked;
+                                 if (!granted) {
+                                     throw std::bad_alloc();
+                                 }
+                                 allocate();
+                             }});
         std::string name;
         console.readWord(name);
         EXPECT_EQ(name, "Ann");
@@ -295,6 +297,29 @@ protected:
         return 0;
     }
 };
+
+// Before each read and the pause, whoever shows the player the question is told what the story
+// waits for, once what was written is shown.
+TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShown) {
+    ConsoleScreen screen;
+    std::ostream out(&screen);
+    std::istringstream in("Ann 1");
+    std::vector<std::pair<Answer, std::string>> told;
+    Console console(in, out, [] {},
+                    {.awaiting = [&](Answer answer) { told.emplace_back(answer, screen.shown); }});
+    std::string word;
+    std::int32_t choice = 0;
+    console.write("name:");
+    console.readWord(word);
+    console.write("choice:");
+    console.readChoice(choice);
+    console.write("end.");
+    console.pause();
+    EXPECT_EQ(told,
+              (std::vector<std::pair<Answer, std::string>>{{Answer::word, "name:"},
+                                                           {Answer::choice, "name:choice:"},
+                                                           {Answer::pause, "name:choice:end."}}));
+}
 
 TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
     ConsoleScreen screen;

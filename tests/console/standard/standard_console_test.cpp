@@ -10,7 +10,9 @@
 #include <system_error>
 
 #include "expected_story.hpp"
+#include "pause_timings.hpp"
 #include "scripted_input.hpp"
+#include "story.hpp"
 #include "table.hpp"
 
 namespace hero {
@@ -92,15 +94,8 @@ TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) 
 INSTANTIATE_TEST_SUITE_P(
     Corners, PauseRule,
     ::testing::Values(
-        Row<Pause>{"pipe_enter_with_the_answer", {.typing = {"Zed club 2\n\n"}}},
-        Row<Pause>{"pipe_enter_later", {.typing = {"Zed club 2\n", {"\n", false}}}},
         Row<Pause>{"pipe_carriage_return_is_no_enter",
                    {.typing = {"Zed club 2\n", {"\r", false}}, .waitsForPlayer = true}},
-        Row<Pause>{"pipe_enter_not_yet_typed",
-                   {.typing = {"Zed club 2\n"}, .waitsForPlayer = true}},
-        Row<Pause>{"pipe_answers_typed_ahead",
-                   {.typing = {"Ann sword 2 2 2\n"}, .waitsForPlayer = true}},
-        Row<Pause>{"pipe_failed_answer", {.typing = {"Zed club x\n"}, .waitsForPlayer = true}},
         Row<Pause>{"terminal_enter_after_the_prompt",
                    {.typing = {"Zed club 2\n", {"\n", false}},
                     .terminal = true,
@@ -178,6 +173,29 @@ INSTANTIATE_TEST_SUITE_P(
                     .echoesOnOutput = true,
                     .waitsForPlayer = true}}),
     ByLabel{});
+
+class PauseOverAPipe : public ::testing::TestWithParam<Row<testing::PauseTiming>> {};
+
+// The whole story over a pipe, its input arriving as the program's tests send it: the pause
+// takes the line after the last answer's, and waits for the player where none has come yet.
+TEST_P(PauseOverAPipe, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
+    const testing::PauseTiming& c = GetParam().fields;
+    std::deque<Piece> typing;
+    for (const std::string& piece : c.pieces) {
+        typing.emplace_back(piece, typing.empty());
+    }
+    FakePlatform platform(typing, false, false);
+    {
+        StandardConsole standard(platform.calls());
+        tellStory(standard.console());
+        EXPECT_FALSE(standard.finish());
+    }
+    EXPECT_EQ(platform.output, testing::storyThenPausePrompt(c.name, c.weapon, c.ending) + "\n");
+    EXPECT_EQ(platform.input.waited(), !c.endsByItself);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, PauseOverAPipe, ::testing::ValuesIn(testing::pauseTimings),
+                         ByLabel{});
 
 struct LineStart {
     std::string text;  // the story's last text before the pause

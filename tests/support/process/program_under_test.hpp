@@ -25,6 +25,10 @@ public:
     // test sets are its own.
     bool runsDirectly() const { return command_.size() == 1; }
 
+    // The program runs under valgrind, which makes it many times slower and reads files of its
+    // own while it runs.
+    bool underValgrind() const { return !runsDirectly() && command_.front().ends_with("valgrind"); }
+
     // The output as the story wrote it: Windows text mode's CRLF line ends turned back into LF.
     std::string asWritten(std::string_view output) const;
 

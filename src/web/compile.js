@@ -1,0 +1,28 @@
+"use strict";
+// The WebAssembly, unpacked (base64, then gzip) and compiled once for every story played. It
+// comes right after what the page shows, so that it compiles while the rest loads; should that
+// fail, the next story tries again. The performance marks (hero-...) show where the time to the
+// first prompt goes (bench/web.js).
+async function compileStory() {
+  performance.mark("hero-parsed");
+  if (typeof WebAssembly !== "object" || typeof DecompressionStream !== "function") {
+    throw new StartFailure("This browser could not start the story: it is too old for it.");
+  }
+  const text = atob(document.getElementById("hero-wasm").text);
+  const packed = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) {
+    packed[i] = text.charCodeAt(i);
+  }
+  const bytes = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  const wasm = await new Response(bytes).arrayBuffer();
+  performance.mark("hero-decoded");
+  const compiled = await WebAssembly.compile(wasm);
+  performance.mark("hero-compiled");
+  return compiled;
+}
+
+// Why the story could not start, in a sentence for the player.
+class StartFailure extends Error {}
+
+let heroModule = compileStory();
+heroModule.catch(() => {});  // told when a story starts

@@ -1,0 +1,181 @@
+"use strict";
+
+const transcript = document.getElementById("transcript");
+const typing = document.getElementById("typing");
+const answer = document.getElementById("answer");
+const enterButton = document.getElementById("enter");
+const choices = document.getElementById("choices");
+const status = document.getElementById("status");
+const again = document.getElementById("again");
+const save = document.getElementById("save");
+let terminal = null;
+// What the page showed before any script ran: the first story's first screen.
+let firstScreen = transcript.textContent;
+
+// The transcript keeps its latest line in view when its room changes: when Play again shows up
+// below it, or the screen turns, or a keyboard takes part of it.
+new ResizeObserver(() => { transcript.scrollTop = transcript.scrollHeight; }).observe(transcript);
+
+// Where the browser does not shrink the page for an on-screen keyboard, the page fits itself to
+// what is visible. Zoomed in, it keeps its size.
+if (window.visualViewport) {
+  const fit = () => {
+    if (visualViewport.scale <= 1) {
+      document.documentElement.style.setProperty("--visible-height", `${visualViewport.height}px`);
+    }
+  };
+  visualViewport.addEventListener("resize", fit);
+  fit();
+}
+
+// What a wait answers, as the story says: a word, a numbered choice, or the pause. A numbered
+// choice gets a button for each number, named after its option where the question's last line
+// names them ("Press 1 to ... or 2 to ..."); a button answers as if typed, and leaves the field
+// (and a phone's keyboard) alone. At the pause, Enter says that it continues. A button pressed
+// hands the focus on to the next wait's first button, so taps or keys can carry on from one to
+// the next.
+const choiceQuestion = /Press 1 to (.+) or 2 to (.+?)\.?\s*$/;
+function awaiting(awaited, lastLine) {
+  const named = choiceQuestion.exec(lastLine) ?? ["", "", ""];
+  const options = awaited === "choice" ? [["1", named[1]], ["2", named[2]]] : [];
+  const handOn = choices.contains(document.activeElement) ||
+                 document.activeElement === document.body;
+  choices.replaceChildren(...options.map(([number, words]) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    const label = document.createElement("span");
+    label.className = "words";
+    label.textContent = words ? ` ${words}` : "";
+    button.append(number, label);
+    button.addEventListener("click", () => answerWith(number));
+    return button;
+  }));
+  enterButton.textContent = awaited === "pause" ? "Continue" : "Enter";
+  // The buttons take room from the transcript: its latest line, the question, stays in view.
+  transcript.scrollTop = transcript.scrollHeight;
+  if (handOn) {
+    (choices.firstElementChild ?? enterButton).focus();
+  }
+}
+
+// The hint folds away at the first answer, leaving the room to the story.
+function answerWith(line) {
+  if (terminal) {
+    document.getElementById("hint").open = false;
+    choices.replaceChildren();
+    enterButton.textContent = "Enter";
+    terminal.enter(line);
+  }
+}
+
+// While a story plays, the field takes the player's lines. When it ends, the answer row goes,
+// and focus goes to the notice that says so: Enter or Space there does nothing, so keys pressed
+// again or held leave the finished story as it is. Play again and Save come next.
+function ready(playing) {
+  typing.hidden = !playing;
+  answer.disabled = !playing;
+  enterButton.disabled = !playing;
+  again.hidden = playing;
+  save.hidden = playing;
+  transcript.scrollTop = transcript.scrollHeight;
+  (playing ? answer : status).focus();
+}
+
+// A fresh instance of the program, talking through the terminal. Whatever stops it from
+// starting (no WebAssembly, a compile or an instantiation that fails, no memory for it) ends in
+// a StartFailure: the instantiation's failure too, which Emscripten would leave pending.
+async function startStory(current) {
+  const failed = () => new StartFailure(
+    "This browser could not start the story: it has no WebAssembly, or not enough memory.");
+  let compiled;
+  try {
+    heroModule ??= compileStory();
+    compiled = await heroModule;
+  } catch (error) {
+    heroModule = null;  // compiled again for the next story
+    throw error instanceof StartFailure ? error : failed();
+  }
+  let notInstantiated;
+  const instantiateFailed = new Promise((_, reject) => { notInstantiated = reject; });
+  try {
+    return await Promise.race([instantiateFailed, createHero({
+      heroShow: (bytes) => current.show(bytes),
+      heroNextLine: (awaited) => current.nextLine(awaited),
+      heroAhead: () => current.ahead(),
+      print: (line) => current.showText(line + "\n"),
+      printErr: (line) => current.showText(line + "\n"),
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(compiled, imports).then((instance) => {
+          performance.mark("hero-instantiated");
+          receive(instance);
+        }, notInstantiated);
+        return {};
+      },
+    })]);
+  } catch {
+    throw failed();  // the program's own script did not run here, or could not start it
+  }
+}
+
+// One run of the story, in a fresh instance of the program: nothing carries over. A run asked
+// for while one is playing is not started.
+async function play() {
+  if (terminal) {
+    return;
+  }
+  const current = new Terminal(transcript, awaiting, firstScreen);
+  terminal = current;
+  if (!firstScreen) {
+    transcript.replaceChildren();
+  }
+  firstScreen = "";
+  for (const line of earlyLines.splice(0)) {
+    current.enter(line);
+  }
+  status.textContent = "";
+  ready(true);
+  let ending;
+  performance.mark("hero-started");
+  try {
+    const story = await startStory(current);
+    const code = await story.ccall("main", "number", ["number", "number"], [0, 0],
+                                   { async: true });
+    ending = code === 0 ? "The story has ended." : `The story stopped (status ${code}).`;
+  } catch (error) {
+    ending = error instanceof StartFailure ? error.message
+                                           : "The story stopped unexpectedly: " + error;
+  }
+  current.finish();
+  terminal = null;
+  choices.replaceChildren();
+  status.textContent = ending;
+  ready(false);
+}
+
+// A line typed in the field keeps the field's focus for the next; Enter pressed with the field
+// empty (the pause's Continue, tapped) leaves it, and a phone's keyboard, alone.
+document.removeEventListener("submit", keepEarlyLine);
+typing.addEventListener("submit", (event) => {
+  event.preventDefault();
+  const typed = document.activeElement === answer || answer.value !== "";
+  answerWith(answer.value);
+  answer.value = "";
+  if (typed) {
+    answer.focus();
+  }
+});
+again.addEventListener("click", play);
+
+// The whole transcript, as shown, in a text file the browser saves: made here, fetched from
+// nowhere.
+let saved = "";
+save.addEventListener("click", () => {
+  URL.revokeObjectURL(saved);
+  const text = new Blob([transcript.textContent], { type: "text/plain;charset=utf-8" });
+  saved = URL.createObjectURL(text);
+  const link = document.createElement("a");
+  link.href = saved;
+  link.download = "hero-story.txt";
+  link.click();
+});
+play();

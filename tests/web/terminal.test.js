@@ -1,0 +1,131 @@
+// The page's terminal (src/web/terminal.js) under node, over a transcript element and animation
+// frames of the test's own: what it shows, when, and what it hands the story and the page.
+// HERO_WEB_TERMINAL names the file.
+"use strict";
+
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+
+// An element as the terminal uses one: appended text and echo spans, and their text.
+class Element {
+  constructor() {
+    this.children = [];
+    this.attributes = {};
+    this.scrollTop = 0;
+    this.scrollHeight = 0;
+    this.appends = 0;
+  }
+
+  append(...nodes) {
+    this.children.push(...nodes);
+    this.appends++;
+  }
+
+  get textContent() {
+    return this.children.map((node) => (typeof node === "string" ? node : node.textContent))
+      .join("");
+  }
+
+  set textContent(text) {
+    this.children = [text];
+  }
+
+  setAttribute(name, value) {
+    this.attributes[name] = value;
+  }
+}
+
+// Animation frames that come only when the test says so.
+let frames = new Map();
+let nextFrame = 1;
+globalThis.requestAnimationFrame = (callback) => {
+  frames.set(nextFrame, callback);
+  return nextFrame++;
+};
+globalThis.cancelAnimationFrame = (frame) => frames.delete(frame);
+function runFrames() {
+  const due = frames;
+  frames = new Map();
+  for (const callback of due.values()) {
+    callback();
+  }
+}
+globalThis.document = { createElement: () => new Element() };
+
+const { Terminal } = require(process.env.HERO_WEB_TERMINAL);
+const utf8 = (text) => new TextEncoder().encode(text);
+
+test("output is decoded as UTF-8 across writes, however the bytes are split", () => {
+  const terminal = new Terminal(new Element(), () => {});
+  // "Zoë 剣" in UTF-8, split inside both characters.
+  for (const piece of [[0x5a, 0x6f, 0xc3], [0xab, 0x20, 0xe5], [0x89], [0xa3]]) {
+    terminal.show(new Uint8Array(piece));
+  }
+  terminal.finish();
+  assert.equal(terminal.element.textContent, "Zoë 剣");
+});
+
+test("many writes between two frames are shown once, in one append", () => {
+  const element = new Element();
+  const terminal = new Terminal(element, () => {});
+  for (let i = 0; i < 1000; i++) {
+    terminal.show(utf8(`${i} `));
+  }
+  assert.equal(element.textContent, "", "nothing shown before the frame");
+  runFrames();
+  assert.equal(element.appends, 1);
+  assert.ok(element.textContent.startsWith("0 1 2 ") && element.textContent.endsWith(" 999 "));
+});
+
+test("the first screen the page shows is not shown again when the program writes it", () => {
+  const element = new Element();
+  element.textContent = "Enter your name:\n";
+  const terminal = new Terminal(element, () => {}, "Enter your name:\n");
+  terminal.show(utf8("Enter your"));
+  terminal.show(utf8(" name:\nmore"));
+  terminal.finish();
+  assert.equal(element.textContent, "Enter your name:\nmore");
+});
+
+test("a program that writes other than the first screen keeps only what matched of it", () => {
+  const element = new Element();
+  element.textContent = "Enter your name:\n";
+  const terminal = new Terminal(element, () => {}, "Enter your name:\n");
+  terminal.show(utf8("Enter your weapon:\n"));
+  terminal.finish();
+  assert.equal(element.textContent, "Enter your weapon:\n");
+});
+
+test("a wait tells the page what the story waits for and the question's line", async () => {
+  const waits = [];
+  const terminal = new Terminal(new Element(), (awaited, line) => waits.push([awaited, line]));
+  terminal.show(utf8("Tale.\nPress 1 to Run or 2 to Hide\n\n"));
+  const line = terminal.nextLine("choice");
+  assert.deepEqual(waits, [["choice", "Press 1 to Run or 2 to Hide"]]);
+  terminal.enter("1");
+  assert.deepEqual(await line, utf8("1\n"));
+  assert.equal(terminal.element.textContent, "Tale.\nPress 1 to Run or 2 to Hide\n\n1\n");
+  const echo = terminal.element.children.at(-1);
+  assert.equal(echo.attributes["aria-hidden"], "true", "the echo is not read out again");
+});
+
+test("lines entered before the story asks are kept in order and shown as it takes them", async () => {
+  const waits = [];
+  const terminal = new Terminal(new Element(), (awaited) => waits.push(awaited));
+  terminal.enter("Ann");
+  terminal.enter("axe");
+  assert.equal(terminal.ahead(), 0, "none is shown yet, so none counts as typed ahead");
+  terminal.show(utf8("Name:\n"));
+  assert.deepEqual(await terminal.nextLine("word"), utf8("Ann\n"));
+  terminal.show(utf8("Weapon:\n"));
+  assert.deepEqual(await terminal.nextLine("word"), utf8("axe\n"));
+  assert.equal(terminal.element.textContent, "Name:\nAnn\nWeapon:\naxe\n");
+  // Once the story has asked, a line typed ahead is echoed at once, and counted as typed ahead.
+  terminal.enter("2");
+  assert.equal(terminal.element.textContent, "Name:\nAnn\nWeapon:\naxe\n2\n");
+  assert.equal(terminal.ahead(), utf8("2\n").length);
+  assert.deepEqual(await terminal.nextLine("choice"), utf8("2\n"));
+  assert.equal(terminal.ahead(), 0);
+  assert.deepEqual(waits, [], "the page is told of a wait only when the story waits");
+  assert.equal(terminal.element.textContent, "Name:\nAnn\nWeapon:\naxe\n2\n");
+});
