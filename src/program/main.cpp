@@ -1,7 +1,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <ios>
 #include <new>
 #include <optional>
 #include <string>
@@ -43,14 +42,10 @@ int main(int argc, char* argv[]) {
         hero::prepareProcessForStandardStreams();
 
         hero::StandardConsole standard(hero::process::askWithoutTheReserve);
-        try {
-            hero::tellStory(standard.console());
-        } catch (const std::ios_base::failure&) {
-            // A write of the story failed: nobody sees what it would write or ask next, so it
-            // stops here. Its cause is the console's to tell, below.
-        }
+        hero::tellStory(standard.console());
         // A failed read ended the input, and the story went on to an ending; a failed write
-        // stopped it. Either way status 0 would claim the player had the whole story.
+        // ended what it could read or show. Either way status 0 would claim the player had the
+        // whole story.
         if (const std::optional<hero::StreamFailure> failure = standard.finish()) {
             return couldNotGoOn(*failure);
         }

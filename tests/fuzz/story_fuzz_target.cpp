@@ -15,13 +15,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ios>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "expected_story.hpp"
 #include "posix_streams.hpp"
@@ -187,28 +187,38 @@ private:
     std::optional<std::size_t> readAtPrompt_;
 };
 
-// What the pause writes after its prompt, as the model reads the input after the story: the
-// rest of the answer's line, then the next line. Its own line end follows unless the player's
-// Enter was echoed onto the output after the prompt.
-std::string afterThePrompt(ReadingModel& reading, const Settings& settings,
-                           const FakeStreams& streams, std::size_t readAtPrompt) {
-    const std::string& input = reading.input();
-    const std::string_view lineEnds = settings.terminal ? "\n\r" : "\n";
-    // What had arrived when the prompt was written: typed, and echoed, before it.
-    const std::size_t typedAhead = std::max(streams.arrived(), readAtPrompt);
-    bool lineOver = reading.sawEnd();
-    if (!lineOver) {
-        const std::optional<std::size_t> answersEnd = reading.skipLine(lineEnds);
-        lineOver = answersEnd.has_value();
-        // A carriage return's line feed belongs to it, whenever it arrives.
-        if (answersEnd && input[*answersEnd] == '\r') {
-            reading.skipIfThere('\n');
+// Where the player ended a line in the input, in order, each at the byte Enter put there
+// first: a line feed, and at a terminal a carriage return (Enter in raw mode), with a line feed
+// straight after it as part of the same Enter (a telnet-like client's CR LF).
+std::vector<std::size_t> enterPresses(const std::string& input, bool terminal) {
+    std::vector<std::size_t> presses;
+    for (std::size_t at = 0; at < input.size(); ++at) {
+        if (input[at] == '\n' || (terminal && input[at] == '\r')) {
+            presses.push_back(at);
+            if (input[at] == '\r' && at + 1 < input.size() && input[at + 1] == '\n') {
+                ++at;
+            }
         }
     }
-    const std::optional<std::size_t> end =
-        lineOver ? reading.skipLine(lineEnds) : std::optional<std::size_t>();
+    return presses;
+}
+
+// What a player sees after the pause's prompt. The pause waits for the Enter after the one that
+// ended the last answer's line (where the story met the end of the input, that line had ended);
+// the input ending first ends it too. A line feed the terminal echoed onto the output once the
+// prompt was there ended the prompt's line on screen; otherwise the program ends it.
+//   readTo       how far the story's reads took the input
+//   typedAhead   how much input had arrived when the prompt was written: typed, and echoed,
+//                before it
+std::string afterThePrompt(const std::string& input, const Settings& settings, std::size_t readTo,
+                           bool sawEnd, std::size_t typedAhead) {
+    const std::vector<std::size_t> presses = enterPresses(input, settings.terminal);
+    auto enter = std::lower_bound(presses.begin(), presses.end(), readTo);
+    if (!sawEnd && enter != presses.end()) {
+        ++enter;  // the one that ended the answer's line
+    }
     const bool echoedAfterPrompt =
-        settings.echo && end && input[*end] == '\n' && *end + 1 > typedAhead;
+        settings.echo && enter != presses.end() && input[*enter] == '\n' && *enter >= typedAhead;
     return echoedAfterPrompt ? "" : "\n";
 }
 
@@ -230,11 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<hero::StreamFailure> failure;
     {
         hero::StandardConsole console(calls, settings.buffers);
-        try {
-            hero::tellStory(console.console());
-        } catch (const std::ios_base::failure&) {
-            // The output failed: the story stops there.
-        }
+        hero::tellStory(console.console());
         failure = console.finish();
     }
 
@@ -246,7 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected = story + pausePromptAfter(story);
     if (!failsWithin(expected)) {
         require(streams.readAtPrompt().has_value(), "the pause's prompt is written", output);
-        expected += afterThePrompt(reading, settings, streams, *streams.readAtPrompt());
+        expected += afterThePrompt(reading.input(), settings, reading.position(), reading.sawEnd(),
+                                   std::max(streams.arrived(), *streams.readAtPrompt()));
     }
     if (failsWithin(expected)) {
         expected.resize(*settings.failAt);

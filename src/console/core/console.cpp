@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ios>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -30,7 +31,6 @@ Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAids aid
     // word, say) and keeps what it had read so far. That would be a truncated word in the story;
     // let the exception reach the caller instead.
     in_.exceptions(in_.exceptions() | std::ios::badbit);
-    out_.exceptions(out_.exceptions() | std::ios::badbit);
 }
 
 void Console::write(std::string_view text) {
@@ -45,11 +45,18 @@ void Console::endLine() {
 // Every read flushes first, so the prompt is on the console while the program waits. Once the
 // input stream has failed, the stream's own sentry makes every later extraction fail at once.
 
-void Console::beforeWaiting(Answer answer) {
+bool Console::beforeWaiting(Answer answer) {
     out_.flush();
+    if (!out_) {
+        // Once the output has failed, nobody sees what the story asks: it reads nothing more,
+        // every read failing at once as after the end of the input, and it pauses for no one.
+        in_.setstate(std::ios::failbit);
+        return false;
+    }
     if (aids_.awaiting) {
         aids_.awaiting(answer);
     }
+    return true;
 }
 
 void Console::readWord(std::string& word) {
@@ -114,8 +121,9 @@ void Console::readChoice(std::int32_t& choice) {
 }
 
 void Console::pause() {
-    beforeWaiting(Answer::pause);
-    pause_();
+    if (beforeWaiting(Answer::pause)) {
+        pause_();
+    }
 }
 
 }  // namespace hero

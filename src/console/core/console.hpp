@@ -40,11 +40,11 @@ public:
     using Pause = std::function<void()>;
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
-    // of the read operations; the input stream is set to let it. A write that fails stops the
-    // story: the output stream is set to throw std::ios_base::failure out of the operation that
-    // met it, as nobody would see what the story wrote or asked after it. With the input ahead
-    // known, a long word gets its room at once, asked for through the aids' `askForRoom`,
-    // instead of growing into it.
+    // of the read operations; the input stream is set to let it. Once a write has failed (the
+    // output stream is bad), nobody sees what the story asks: nothing more is read, every read
+    // failing at once, and the pause does not wait, so the story runs straight to its end. With
+    // the input ahead known, a long word gets its room at once, asked for through the aids'
+    // `askForRoom`, instead of growing into it.
     Console(std::istream& in, std::ostream& out, Pause pause, InputAids aids = {});
 
     // Writes the bytes exactly as given; no line break is added.
@@ -71,8 +71,9 @@ private:
 
     void askForRoom(const std::function<void()>& allocate) const;
 
-    // Flushes what was written, and tells what the story waits for next.
-    void beforeWaiting(Answer answer);
+    // Flushes what was written, and tells what the story waits for next; false where the
+    // output has failed, and the input is set failed with it.
+    bool beforeWaiting(Answer answer);
 
     std::istream& in_;
     std::ostream& out_;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <ios>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -275,28 +274,33 @@ INSTANTIATE_TEST_SUITE_P(
                                                            make_error_code(std::errc::io_error)}}}),
     ByLabel{});
 
-// Once a write fails, nobody sees what the story writes or asks next: the operation that met the
-// failure throws, before it reads anything, and the console tells the failure at the end.
-TEST(FailedWrite, StopsTheStoryBeforeItReadsAndIsToldAtTheEnd) {
-    FakePlatform platform({"Zed club 2\n"}, false, false);
-    platform::Calls calls = platform.calls();
-    int writes = 0;
-    calls.writeOutput = [&](std::span<const char> /*bytes*/) {
-        ++writes;
-        return std::make_error_code(std::errc::broken_pipe);
-    };
-    StandardConsole standard(calls);
-    Console& console = standard.console();
-    std::string name;
-    console.write("Enter your hero's name:");
-    EXPECT_THROW(console.readWord(name), std::ios_base::failure);
+// Once a write fails, nobody sees what the story writes or asks next: the whole story runs
+// through without reading anything, or waiting at the pause, or writing again, and the console
+// tells the failure at the end. Where the platform has a pause command, it is not run either.
+TEST(FailedWrite, StopsAllReadingAndThePauseAndIsToldAtTheEnd) {
+    for (const bool pauseCommand : {false, true}) {
+        FakePlatform platform({"Ann axe 1 1 1\n\n"}, false, false);
+        platform::Calls calls = platform.calls();
+        int writes = 0;
+        calls.writeOutput = [&](std::span<const char> /*bytes*/) {
+            ++writes;
+            return std::make_error_code(std::errc::broken_pipe);
+        };
+        int commands = 0;
+        if (pauseCommand) {
+            calls.pauseCommand = [&] { ++commands; };
+        }
+        StandardConsole standard(calls);
+        tellStory(standard.console());
 
-    EXPECT_EQ(platform.input.reads(), 0) << "nothing read once the output failed";
-    const std::optional<StreamFailure> told = standard.finish();
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->stream, StreamFailure::Stream::output);
-    EXPECT_EQ(told->cause, std::errc::broken_pipe);
-    EXPECT_EQ(writes, 1) << "nothing is written once the output has failed";
+        EXPECT_EQ(platform.input.reads(), 0) << "nothing read once the output failed";
+        EXPECT_EQ(commands, 0) << "no pause command run for no one";
+        const std::optional<StreamFailure> told = standard.finish();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->stream, StreamFailure::Stream::output);
+        EXPECT_EQ(told->cause, std::errc::broken_pipe);
+        EXPECT_EQ(writes, 1) << "nothing is written once the output has failed";
+    }
 }
 
 // A read that failed, then a write: the first failure is the one told.
@@ -309,12 +313,8 @@ TEST(FailedRead, IsToldBeforeAWriteThatFailedAfterIt) {
     StandardConsole standard(calls);
     std::string name;
     standard.console().readWord(name);
-    EXPECT_THROW(
-        {
-            standard.console().write("The end.");
-            standard.console().pause();
-        },
-        std::ios_base::failure);
+    standard.console().write("The end.");
+    standard.console().pause();
     const std::optional<StreamFailure> told = standard.finish();
     ASSERT_TRUE(told);
     EXPECT_EQ(told->stream, StreamFailure::Stream::input);
