@@ -279,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 // tells the failure at the end. Where the platform has a pause command, it is not run either.
 TEST(FailedWrite, StopsAllReadingAndThePauseAndIsToldAtTheEnd) {
     for (const bool pauseCommand : {false, true}) {
+        SCOPED_TRACE(pauseCommand ? "with a pause command" : "with the console's own pause");
         FakePlatform platform({"Ann axe 1 1 1\n\n"}, false, false);
         platform::Calls calls = platform.calls();
         int writes = 0;

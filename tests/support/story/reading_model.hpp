@@ -91,15 +91,6 @@ public:
         }
     }
 
-    // Takes the next byte when it is `byte` and the input holds it already.
-    bool skipIfThere(char byte) {
-        if (at_ < input_.size() && input_[at_] == byte) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-
 private:
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
