@@ -1,13 +1,24 @@
 #!/bin/sh
-# Installs the built .deb, runs the program tests on the hero found on PATH (with /usr/games on
+# Checks a built .deb as a distribution checks its own: lintian --pedantic must say nothing but
+# what the package overrides, hardening-check must find every protection it can see in the
+# program, and check-hardening.sh the rest. Then installs it, runs the program tests on the hero found on PATH (with /usr/games on
 # it, as on a player's), checks the manual page is there, and removes the package again.
 # A package for another architecture (arm64, armhf) installs beside that architecture's own
 # libraries (Debian's multiarch), and its program runs under qemu-user.
 # Needs root.
-# Usage: check-deb.sh path/to/hero.deb path/to/hero_program_tests
+# Usage: check-deb.sh path/to/hero.deb path/to/its/build/folder path/to/hero_program_tests
 set -eu
 deb=$1
-program_tests=$2
+build=$2
+program_tests=$3
+
+lintian --pedantic --fail-on error,warning,info,pedantic "$deb" 2>/dev/null
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+hardening-check --nofortify --nocfprotection "$unpacked/usr/games/hero"
+"$(dirname "$0")/check-hardening.sh" "$unpacked/usr/games/hero" "$build"
+rm -rf "$unpacked"
+
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r hero >/dev/null' EXIT
 

@@ -2,9 +2,8 @@
 # Unpacks a tarball for any Linux into a folder of its own and checks what it holds: one folder
 # named like the tarball, with hero, hero.6, README and LICENSE; hero statically linked (no
 # loader, no shared library), position-independent where the processor's C library can be
-# (x86_64, aarch64), RELRO bound at start, stripped. Its build folder must show the protections
-# the .debs have (the stack protector, _FORTIFY_SOURCE, and the control-flow marks on every object
-# of the program's own). Then runs the program tests on that hero with nothing of the system
+# (x86_64, aarch64), RELRO bound at start, and hardened as the .debs' program is
+# (check-hardening.sh). Then runs the program tests on that hero with nothing of the system
 # within its reach: on x86_64 in a chroot that holds only the program and /dev/tty, elsewhere
 # under qemu-user with no system root.
 # Needs root (chroot, mknod).
@@ -48,24 +47,7 @@ case ${folder##*-} in
         [ "$type" = DYN ] || fail "hero is $type, not a static position-independent executable"
         readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "hero is not bound at start" ;;
 esac
-if readelf -S -W "$program" | grep -q -E ' \.(comment|debug_[a-z]+|symtab) '; then
-    fail "hero keeps a .comment, debugging or symbol section"
-fi
-
-flags=$build/src/CMakeFiles/hero.dir/flags.make
-for flag in -fstack-protector-strong -fstack-clash-protection '-D_FORTIFY_SOURCE=[23]'; do
-    grep -q -- "$flag" "$flags" || fail "the program was built without $flag"
-done
-case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
-    *X86-64*) marks='x86 feature: IBT, SHSTK' ;;
-    *AArch64*) marks='AArch64 feature: BTI, PAC' ;;
-    *) marks='' ;;
-esac
-if [ -n "$marks" ]; then
-    for object in $(find "$build/src" -name '*.o'); do
-        readelf -n "$object" | grep -q "$marks" || fail "$object lacks $marks"
-    done
-fi
+"$(dirname "$0")/check-hardening.sh" "$program" "$build"
 
 case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
     *X86-64*)
@@ -84,4 +66,4 @@ if [ -n "${cpu:-}" ]; then
         "$program_tests" --gtest_brief=1
     where="under qemu-$cpu with no system root"
 fi
-echo "static, hardened, stripped; the program tests passed on it $where: $tarball"
+echo "static, hardened, the program tests passed on it $where: $tarball"

@@ -5,7 +5,7 @@
 # the project's tests, that blhc finds no flag missing in the build log, that lintian says
 # nothing but what that debian/ leaves as a placeholder, and where the package puts the files.
 # The debian/ is written here, in a temporary folder, and kept nowhere.
-# Needs debhelper, blhc, lintian, and what the tests need (libgtest-dev, valgrind).
+# Needs debhelper, blhc, lintian, and what the tests need (libgtest-dev).
 # Usage: check-source-package.sh path/to/hero-<version>.tar.gz
 set -eu
 tarball=$(realpath "$1")
@@ -23,7 +23,12 @@ tar -xzf "$tarball" -C "$work"
 [ "$(ls "$work")" = "$(printf '%s\n%s' "$folder" "hero_$version.orig.tar.gz")" ] ||
     fail "does not unpack into the one folder $folder"
 
-maintainer='hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>'
+# Who maintains it and what it is, as the sources say.
+about() {
+    cmake -P "$work/$folder/cmake/About.cmake" | sed -n "s/^$1: //p"
+}
+maintainer=$(about maintainer)
+summary=$(about summary | sed 's/^A //')
 debian=$work/$folder/debian
 mkdir -p "$debian/source"
 echo '3.0 (quilt)' >"$debian/source/format"
@@ -42,17 +47,15 @@ Priority: optional
 Maintainer: $maintainer
 Build-Depends: debhelper-compat (= 13),
                cmake,
-               libgtest-dev <!nocheck>,
-               valgrind [amd64 arm64 armhf i386 ppc64el s390x] <!nocheck>
+               libgtest-dev <!nocheck>
 Standards-Version: 4.6.2
 Rules-Requires-Root: no
 
 Package: hero
 Architecture: any
 Depends: \${misc:Depends}, \${shlibs:Depends}
-Description: short interactive story for the text console
- Name a hero and a weapon, read how the hero comes upon trouble, and answer
- up to three questions, each by typing a number, to reach one of four endings.
+Description: $summary
+$(cmake -E echo "$(about description)" | fold -s -w 72 | sed 's/^/ /; s/ *$//')
 EOF
 printf '%s\n' '#!/usr/bin/make -f' 'export DEB_BUILD_MAINT_OPTIONS = hardening=+all' '' \
     '%:' '	dh $@ --buildsystem=cmake' '' 'override_dh_auto_configure:' \

@@ -1,13 +1,16 @@
 // Measures the web page in headless Chromium, opened from disk as a player would:
 //   size          the page's bytes, and gzipped (as a web host sends it)
-//   first prompt  from the start of navigation to the first prompt shown, median of several
-//                 fresh loads (each a new tab of one browser, after a first tab that is shown
-//                 apart), and when each step on the way ended (the page's performance marks);
-//                 beside it a static page that shows the same prompt (the page with its
-//                 scripts taken out and the prompt written in), loaded the same way; with the
-//                 CPU at full speed and slowed 6x, as DevTools' low-end phone
-//   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 typed on one line: from
-//                 the Enter that sends it to the pause prompt shown, median of a few runs
+//   first prompt  from the start of navigation to the first prompt on screen with the field
+//                 there to type in, as a player sees it: the first frame painted once both are
+//                 in the page; median of several fresh loads (each a new tab of one browser,
+//                 after a first tab that is shown apart), and when each step on the way ended
+//                 (the page's performance marks); beside it, in turns, a static page that shows
+//                 the same prompt and field (the page with its scripts taken out and the prompt
+//                 written in), loaded the same way; with the CPU at full speed and slowed 6x, as
+//                 DevTools' low-end phone
+//   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 pasted on one line, and
+//                 4 MiB with 2 MiB: from the Enter that sends it to the pause prompt on screen
+//                 (the frame painted after it), median of a few runs
 // Usage: node bench/web.js path/to/hero.html [loads [long runs]]
 //   after `cmake --workflow --preset web`, which installs puppeteer-core into
 //   build/web/tests/web/page-tests; the browser is Debian's chromium (HERO_CHROMIUM to change).
@@ -40,13 +43,22 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// In the page before any of its scripts: notes when the first text reaches the transcript.
+// Runs `then` with the time once the next frame is painted: a task queued from the frame's
+// animation callback runs after its paint.
+function afterNextPaint(then) {
+  requestAnimationFrame(() => setTimeout(() => then(performance.now())));
+}
+
+// In the page before any of its scripts: notes when the first prompt and the field to answer
+// it are on screen.
 function noteFirstPrompt() {
+  const afterNextPaint = (then) => requestAnimationFrame(() => setTimeout(() => then(performance.now())));
   new MutationObserver((_, observer) => {
     const transcript = document.getElementById("transcript");
-    if (transcript && transcript.textContent.length > 0) {
-      window.firstPrompt = performance.now();
+    const field = document.getElementById("answer");
+    if (transcript && transcript.textContent.length > 0 && field && !field.disabled) {
       observer.disconnect();
+      afterNextPaint((now) => { window.firstPrompt = now; });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
@@ -105,32 +117,35 @@ function noteFirstPrompt() {
                 [...steps].map(([step, times]) => `${step} ${median(times).toFixed(0)}`).join(", "));
   }
 
-  const longTimes = [];
-  for (let run = 0; run < longRuns; run++) {
-    const tab = await browser.newPage();
-    await tab.goto(url);
-    await tab.waitForFunction(() => document.getElementById("transcript").textContent.length > 0);
-    await tab.evaluate(() => {
-      const transcript = document.getElementById("transcript");
-      new MutationObserver((_, observer) => {
-        const last = transcript.lastChild;
-        if (last && last.textContent.endsWith("Press Enter to continue . . . ")) {
-          window.paused = performance.now();
-          observer.disconnect();
-        }
-      }).observe(transcript, { childList: true });
-      document.getElementById("answer").value =
-        `${"n".repeat(1 << 20)} ${"w".repeat(1 << 19)} 1 1 1`;
-      document.addEventListener("keydown", () => { window.entered = performance.now(); },
-                                { capture: true, once: true });
-    });
-    await tab.keyboard.press("Enter");
-    await tab.waitForFunction(() => window.paused !== undefined, { timeout: 120000 });
-    longTimes.push(await tab.evaluate(() => window.paused - window.entered));
-    await tab.close();
+  for (const [name, weapon] of [[1 << 20, 1 << 19], [1 << 22, 1 << 21]]) {
+    const times = [];
+    for (let run = 0; run < longRuns; run++) {
+      const tab = await browser.newPage();
+      await tab.goto(url);
+      await tab.waitForFunction(() => document.getElementById("transcript").textContent.length > 0);
+      await tab.evaluate(afterNextPaint.toString());
+      await tab.evaluate((name, weapon) => {
+        const transcript = document.getElementById("transcript");
+        new MutationObserver((_, observer) => {
+          if (transcript.textContent.endsWith("Press Enter to continue . . . ")) {
+            observer.disconnect();
+            afterNextPaint((now) => { window.paused = now; });
+          }
+        }).observe(transcript, { childList: true, subtree: true, characterData: true });
+        document.getElementById("answer").value =
+          `${"n".repeat(name)} ${"w".repeat(weapon)} 1 1 1`;
+        document.addEventListener("keydown", () => { window.entered = performance.now(); },
+                                  { capture: true, once: true });
+      }, name, weapon);
+      await tab.keyboard.press("Enter");
+      await tab.waitForFunction(() => window.paused !== undefined, { timeout: 600000 });
+      times.push(await tab.evaluate(() => window.paused - window.entered));
+      await tab.close();
+    }
+    console.log(`long name, ${name >> 20} MiB and ${weapon >> 10} KiB: median ` +
+                `${median(times).toFixed(0)} ms of ${longRuns} runs ` +
+                `(${times.map((t) => t.toFixed(0)).join(", ")})`);
   }
-  console.log(`long name: median ${median(longTimes).toFixed(0)} ms of ${longRuns} runs ` +
-              `(${longTimes.map((t) => t.toFixed(0)).join(", ")})`);
   await browser.close();
   fs.rmSync(path.dirname(staticPage), { recursive: true, force: true });
 })();

@@ -40,24 +40,32 @@ function(hero_tarball kind)
     add_custom_target(hero_tarball_${kind} ALL DEPENDS ${archive})
 endfunction()
 
-# hero_zip(<kind> FILES <staged names> ...): zips the files staged in hero_zip_folder(<kind>), in
-# the order given, as hero-<version>-<kind>.zip in the build folder, each under that folder's
-# name. DEPENDS names what the staging needs; COMMANDS runs first, to stage what is not there
-# yet.
+# hero_zip(<kind> FILES <staged names> ... [EXECUTABLE <name>]): zips the files staged in
+# hero_zip_folder(<kind>), in the order given, as hero-<version>-<kind>.zip in the build folder,
+# each under that folder's name; every file rw-r--r--, but the EXECUTABLE rwxr-xr-x, whatever
+# the umask that staged them. DEPENDS names what the staging needs; COMMANDS runs first, to
+# stage what is not there yet.
 # zip -X keeps only what a zip must hold of a file (no owners, no access or change times), -D
 # leaves the folder's own entry out (unzip makes it from the paths), and the times are written
 # in the zone TZ names, so UTC.
 function(hero_zip kind)
-    cmake_parse_arguments(PARSE_ARGV 1 zip "" "" "FILES;DEPENDS;COMMANDS")
+    cmake_parse_arguments(PARSE_ARGV 1 zip "" "EXECUTABLE" "FILES;DEPENDS;COMMANDS")
     find_program(HERO_ZIP zip REQUIRED)
     find_program(HERO_TOUCH touch REQUIRED)
+    find_program(HERO_CHMOD chmod REQUIRED)
     hero_zip_folder(${kind} staged)
     cmake_path(GET staged PARENT_PATH stage)
     cmake_path(GET staged FILENAME folder)
     set(archive ${PROJECT_BINARY_DIR}/${folder}.zip)
     list(TRANSFORM zip_FILES PREPEND ${folder}/ OUTPUT_VARIABLE entries)
+    set(make_executable "")
+    if(zip_EXECUTABLE)
+        set(make_executable COMMAND ${HERO_CHMOD} 0755 ${folder}/${zip_EXECUTABLE})
+    endif()
     add_custom_command(OUTPUT ${archive}
         ${zip_COMMANDS}
+        COMMAND ${HERO_CHMOD} 0644 ${entries}
+        ${make_executable}
         COMMAND ${HERO_TOUCH} -d @${HERO_SOURCE_DATE_EPOCH} ${entries}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
         COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${HERO_ZIP} -X -D -q ${archive} ${entries}
@@ -72,10 +80,16 @@ if(WIN32)
     # symbols and debugging sections, which only a debugger of this build needs. strip stamps a
     # PE header with the time unless SOURCE_DATE_EPOCH says otherwise: 0, no time, as linked.
     hero_zip_folder(windows-x86_64 folder)
-    configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
+    block()
+        # configure_file ends the template's lines with CRLF, not those inside a value.
+        string(REPLACE "\n" "\r\n" HERO_DESCRIPTION "${HERO_DESCRIPTION}")
+        configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY
+                       NEWLINE_STYLE CRLF)
+    endblock()
     configure_file(LICENSE ${folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     hero_zip(windows-x86_64
         FILES hero.exe README.txt LICENSE.txt
+        EXECUTABLE hero.exe
         DEPENDS hero ${folder}/README.txt ${folder}/LICENSE.txt
         COMMANDS COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
                          ${CMAKE_STRIP} --strip-all -o ${folder}/hero.exe $<TARGET_FILE:hero>)

@@ -4,6 +4,11 @@
 # games/ under the prefix, the manual page compressed, and the copyright and changelog in the
 # package's doc folder. Otherwise `cmake --install` puts the program in bin/.
 include(GNUInstallDirs)
+# Folders made by installing or packaging are rwxr-xr-x, as Debian wants them, whatever the umask
+# of whoever builds (files and programs have their modes from install() already).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 option(HERO_DEBIAN_PACKAGE "Install as the Debian package lays files out" OFF)
 
 configure_file(man/hero.6.in man/hero.6 @ONLY)
@@ -58,12 +63,10 @@ endif()
 
 set(CPACK_PACKAGE_NAME hero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short interactive story for the text console")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Name a hero and a weapon, read how the hero comes upon trouble, and answer\n"
-    "up to three questions, each by typing a number, to reach one of four endings.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGE_CONTACT "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>")
+# Debian's synopsis starts without an article.
+string(REGEX REPLACE "^A " "" CPACK_PACKAGE_DESCRIPTION_SUMMARY "${HERO_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION "${HERO_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${HERO_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -13,7 +13,7 @@
 #   MODULARIZE        each run is a fresh instance, made by createHero()
 #   INVOKE_RUN=0      the page starts main itself, and learns when it returns (ccall, async)
 #   ENVIRONMENT=web, FILESYSTEM=0, emmalloc: nothing the page does not use
-# The page is downloaded before it can start, so all of it is built for size (-Os).
+# The page is downloaded before it can start, so all of it is built for size first (-Oz).
 find_program(HERO_NODE node REQUIRED)
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 target_compile_options(hero_options INTERFACE -Oz)
@@ -49,7 +49,7 @@ set_target_properties(hero_for_node PROPERTIES SUFFIX .js
 target_link_options(hero_for_node PRIVATE ${web_link_options} -sENVIRONMENT=node)
 
 set(page ${PROJECT_BINARY_DIR}/hero.html)
-set(page_parts page.html page.css early.js compile.js terminal.js page.js make_page.js)
+set(page_parts page.html page.css early.js compile.js terminal.js page.js start.js make_page.js)
 list(TRANSFORM page_parts PREPEND ${web_source}/)
 add_custom_command(OUTPUT ${page}
     COMMAND ${HERO_NODE} ${web_source}/make_page.js ${web_source}/page.html

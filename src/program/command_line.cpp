@@ -1,71 +1,136 @@
 #include "command_line.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <system_error>
 
 namespace hero::program {
 namespace {
 
-// A usage error, as command-line programs conventionally exit on one.
-constexpr int usageError = 2;
-
-constexpr std::string_view usage =
-    "Usage: hero [--help | --version]\n"
-    "\n"
-    "A short interactive story for the text console. Name a hero and a weapon, read how\n"
-    "the hero comes upon trouble, and answer up to three questions by typing a number:\n"
-    "1 for the first option, 2 (or anything else) for the second. Each of the four\n"
-    "endings waits for Enter. With no option, the story plays on standard input and\n"
-    "output.\n"
-    "\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
-    "\n"
-    "The manual page tells more: man hero (on Windows, README.txt beside hero.exe).\n";
-
-// Writes the text on standard output; with status 1 and one line on standard error where
-// that fails, as a story that cannot be written does.
-int print(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-        std::fflush(stdout) == 0) {
-        return EXIT_SUCCESS;
+std::string usage(const platform::Calls& platform) {
+    std::string help = "--help";
+    if (!platform.helpOption.empty()) {
+        help.append(" | ").append(platform.helpOption);
     }
-    const std::string line =
-        "hero: could not write: " + std::generic_category().message(errno) + "\n";
-    static_cast<void>(std::fputs(line.c_str(), stderr));
-    return EXIT_FAILURE;
+    return "Usage: hero [" + help +
+           " | --version]\n"
+           "\n"
+           "A short interactive story for the text console. Name a hero and a weapon, read how\n"
+           "the hero comes upon trouble, and answer up to three questions by typing a number:\n"
+           "1 for the first option, 2 (or anything else) for the second. Each of the four\n"
+           "endings waits for " +
+           std::string(platform.pauseEndsAt) +
+           ". With no option, the story plays on standard input and\n"
+           "output.\n"
+           "\n"
+           "  -h, --help     show this help and exit\n"
+           "  -V, --version  show the version and exit\n"
+           "\n"
+           "The manual page tells more: man hero (on Windows, README.txt beside hero.exe).\n";
 }
 
-int usageErrorFor(const std::string& what) {
-    const std::string lines = "hero: " + what + "\nTry 'hero --help' for more information.\n";
-    static_cast<void>(std::fputs(lines.c_str(), stderr));
-    return usageError;
+// Whether `bytes` starts with a UTF-8 sequence of a printable character (U+00A0 and up, not a
+// C1 control); its length, or 0.
+std::size_t printableSequenceAt(std::string_view bytes) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(0);
+    // Each length has its lead bytes, and the least character it may hold: a smaller one in
+    // more bytes is an overlong form, no character.
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fU;
+        least = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fU;
+        least = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07U;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (std::size_t at = 1; at < length; ++at) {
+        if ((byte(at) & 0xc0U) != 0x80) {
+            return 0;
+        }
+        code = (code << 6U) | (byte(at) & 0x3fU);
+    }
+    // Overlong forms, surrogates and what lies past Unicode are no characters; below U+00A0
+    // are the controls.
+    if (code < least || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff || code < 0xa0) {
+        return 0;
+    }
+    return length;
+}
+
+// The argument between single quotes, as it can be shown on a terminal: printable ASCII and
+// UTF-8 characters as they are; a control character, DEL, a C1 control, a byte of no character,
+// a quote or a backslash as a C escape, so that no byte of it moves the cursor, sets a title or
+// breaks the line.
+std::string quoted(std::string_view argument) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string shown = "'";
+    while (!argument.empty()) {
+        const auto byte = static_cast<unsigned char>(argument.front());
+        std::size_t length = 1;
+        if (byte == '\'' || byte == '\\') {
+            shown.append(1, '\\').append(1, static_cast<char>(byte));
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            shown.append(1, static_cast<char>(byte));
+        } else if ((length = printableSequenceAt(argument)) > 0) {
+            shown.append(argument.substr(0, length));
+        } else {
+            length = 1;
+            shown.append("\\x").append(1, digits[byte >> 4U]).append(1, digits[byte & 0xfU]);
+        }
+        argument.remove_prefix(length);
+    }
+    return shown + "'";
+}
+
+Request usageError(const std::string& what) {
+    return {.action = Request::Action::usageError,
+            .text = "hero: " + what + "\nTry 'hero --help' for more information.\n"};
 }
 
 }  // namespace
 
-std::optional<int> answerCommandLine(std::span<char* const> arguments) {
-    if (arguments.size() <= 1) {
-        return std::nullopt;
+Request readCommandLine(std::span<char* const> arguments, const platform::Calls& platform) {
+    // The program's own name comes first; "--" ends the options, and the story takes no other
+    // argument, so it may stand alone.
+    std::span<char* const> given = arguments.empty() ? arguments : arguments.subspan(1);
+    if (!given.empty() && std::string_view(given.front()) == "--") {
+        given = given.subspan(1);
+        if (given.empty()) {
+            return {};
+        }
+        return usageError("unexpected argument " + quoted(given.front()));
     }
-    if (arguments.size() > 2) {
-        return usageErrorFor("too many arguments");
+    if (given.empty()) {
+        return {};
     }
-    const std::string_view option = arguments[1];
-    if (option == "--help" || option == "-h") {
-        return print(usage);
+    if (given.size() > 1) {
+        return usageError("too many arguments");
+    }
+    const std::string_view option = given.front();
+    if (option == "--help" || option == "-h" ||
+        (!platform.helpOption.empty() && option == platform.helpOption)) {
+        return {.action = Request::Action::show, .text = usage(platform)};
     }
     if (option == "--version" || option == "-V") {
-        return print("hero " HERO_VERSION "\n");
+        return {.action = Request::Action::show, .text = "hero " HERO_VERSION "\n"};
     }
     if (option.starts_with('-')) {
-        return usageErrorFor("unknown option '" + std::string(option) + "'");
+        return usageError("unknown option " + quoted(option));
     }
-    return usageErrorFor("unexpected argument '" + std::string(option) + "'");
+    return usageError("unexpected argument " + quoted(option));
 }
 
 }  // namespace hero::program

@@ -1,13 +1,30 @@
 #pragma once
 
-#include <optional>
 #include <span>
+#include <string>
+
+#include "platform.hpp"
 
 namespace hero::program {
 
-// Answers the command line the program was started with: --help and --version are answered on
-// standard output, anything else but nothing at all is a usage error told on standard error.
-// Returns the status to exit with, or none when the story is to play (no argument).
-std::optional<int> answerCommandLine(std::span<char* const> arguments);
+// What the command line the program was started with asks for.
+struct Request {
+    enum class Action {
+        play,        // the story (no argument, or only "--", which ends the options)
+        show,        // `text` on standard output: the help or the version
+        usageError,  // `text` on standard error, then status 2
+    };
+    Action action = Action::play;
+    std::string text{};
+};
+
+// A usage error, as command-line programs conventionally exit on one.
+constexpr int usageErrorStatus = 2;
+
+// Reads the command line: --help and -h (and the platform's own way, "/?" on Windows), --version
+// and -V; anything else but nothing at all is a usage error. The help tells what ends the pause
+// on this platform. An argument is quoted in a usage error with every byte a terminal could act
+// on written as an escape.
+Request readCommandLine(std::span<char* const> arguments, const platform::Calls& platform);
 
 }  // namespace hero::program

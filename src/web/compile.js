@@ -5,7 +5,13 @@
 // first prompt goes (bench/web.js).
 async function compileStory() {
   performance.mark("hero-parsed");
-  if (typeof WebAssembly !== "object" || typeof DecompressionStream !== "function") {
+  // A current browser may have WebAssembly turned off (a locked-down mode, a policy); only a
+  // browser without DecompressionStream is surely too old.
+  if (typeof WebAssembly !== "object") {
+    throw new StartFailure(
+      "This browser could not start the story: WebAssembly is not available here, or is turned off.");
+  }
+  if (typeof DecompressionStream !== "function") {
     throw new StartFailure("This browser could not start the story: it is too old for it.");
   }
   const text = atob(document.getElementById("hero-wasm").text);

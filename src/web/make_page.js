@@ -79,7 +79,8 @@ function inside(element, file, text) {
             inside(name.endsWith(".css") ? "style" : "script", file, fs.readFileSync(file, "utf8")));
   }
   replace("{{{ WASM }}}", zlib.gzipSync(wasm, { level: 9 }).toString("base64"));
-  replace("{{{ SCRIPT }}}", `<script>\n${inside("script", scriptFile, program)}\n</script>`);
+  replace("{{{ SCRIPT }}}", `<script type="text/plain" class="hero-script">\n` +
+                            `${inside("script", scriptFile, program)}\n</script>`);
   replace("{{{ FIRST_SCREEN }}}", html(await firstScreen()));
   const other = /[^\x00-\x7f]/.exec(page);
   if (other) {

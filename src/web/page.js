@@ -6,6 +6,7 @@ const answer = document.getElementById("answer");
 const enterButton = document.getElementById("enter");
 const choices = document.getElementById("choices");
 const status = document.getElementById("status");
+const hint = document.getElementById("hint");
 const again = document.getElementById("again");
 const save = document.getElementById("save");
 let terminal = null;
@@ -61,7 +62,7 @@ function awaiting(awaited, lastLine) {
 // The hint folds away at the first answer, leaving the room to the story.
 function answerWith(line) {
   if (terminal) {
-    document.getElementById("hint").open = false;
+    hint.open = false;
     choices.replaceChildren();
     enterButton.textContent = "Enter";
     terminal.enter(line);
@@ -70,30 +71,37 @@ function answerWith(line) {
 
 // While a story plays, the field takes the player's lines. When it ends, the answer row goes,
 // and focus goes to the notice that says so: Enter or Space there does nothing, so keys pressed
-// again or held leave the finished story as it is. Play again and Save come next.
-function ready(playing) {
+// again or held leave the finished story as it is. Play again and Save come next. A story that
+// could not start leaves nothing but the notice and Play again: no transcript with a prompt
+// nobody can answer, no help about a field that is gone, nothing to save.
+function ready(playing, started = true) {
   typing.hidden = !playing;
   answer.disabled = !playing;
   enterButton.disabled = !playing;
+  transcript.hidden = !started;
+  hint.hidden = !started;
   again.hidden = playing;
-  save.hidden = playing;
+  save.hidden = playing || !started;
   transcript.scrollTop = transcript.scrollHeight;
   (playing ? answer : status).focus();
 }
 
 // A fresh instance of the program, talking through the terminal. Whatever stops it from
 // starting (no WebAssembly, a compile or an instantiation that fails, no memory for it) ends in
-// a StartFailure: the instantiation's failure too, which Emscripten would leave pending.
+// a StartFailure: the instantiation's failure too, which Emscripten would leave pending. The
+// sentence names what is missing, where the browser tells it.
 async function startStory(current) {
-  const failed = () => new StartFailure(
-    "This browser could not start the story: it has no WebAssembly, or not enough memory.");
+  const failed = (error) => new StartFailure(error instanceof RangeError
+    ? "This browser could not start the story: it ran out of memory."
+    : "This browser could not start the story: WebAssembly is not available here, or is " +
+      "turned off, or memory ran out.");
   let compiled;
   try {
     heroModule ??= compileStory();
     compiled = await heroModule;
   } catch (error) {
     heroModule = null;  // compiled again for the next story
-    throw error instanceof StartFailure ? error : failed();
+    throw error instanceof StartFailure ? error : failed(error);
   }
   let notInstantiated;
   const instantiateFailed = new Promise((_, reject) => { notInstantiated = reject; });
@@ -112,8 +120,8 @@ async function startStory(current) {
         return {};
       },
     })]);
-  } catch {
-    throw failed();  // the program's own script did not run here, or could not start it
+  } catch (error) {
+    throw failed(error);  // the program's own script did not run here, or could not start it
   }
 }
 
@@ -135,6 +143,7 @@ async function play() {
   status.textContent = "";
   ready(true);
   let ending;
+  let started = true;
   performance.mark("hero-started");
   try {
     const story = await startStory(current);
@@ -142,14 +151,17 @@ async function play() {
                                    { async: true });
     ending = code === 0 ? "The story has ended." : `The story stopped (status ${code}).`;
   } catch (error) {
-    ending = error instanceof StartFailure ? error.message
-                                           : "The story stopped unexpectedly: " + error;
+    started = !(error instanceof StartFailure);
+    ending = started ? "The story stopped unexpectedly: " + error : error.message;
   }
   current.finish();
   terminal = null;
   choices.replaceChildren();
+  if (!started) {
+    transcript.replaceChildren();
+  }
   status.textContent = ending;
-  ready(false);
+  ready(false, started);
 }
 
 // A line typed in the field keeps the field's focus for the next; Enter pressed with the field

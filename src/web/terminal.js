@@ -7,6 +7,36 @@
 // handed to the story when it reads, or kept until then if typed ahead. A line entered before
 // the story first asks for one is echoed when the story takes it, after the prompt it answers.
 // The echo is hidden from screen readers: the player has just typed it, and hears it once.
+//
+// A run of more than `longRun` characters with no blank in it (a word of megabytes, pasted) shows
+// its first and last `shownOfLongRun`, and how many lie between: laying out megabytes of one word
+// would take the page many times what the program takes to tell it. What lies between is in the
+// transcript all the same, hidden, so its text, and Save, hold every character.
+const longRun = 16384;
+const shownOfLongRun = 2048;
+const longRuns = new RegExp(`\\S{${longRun + 1},}`, "g");
+
+// The nodes that show `text`: the text itself, but for its long runs.
+function shown(text) {
+  const nodes = [];
+  let from = 0;
+  for (const run of text.matchAll(longRuns)) {
+    const hidden = document.createElement("span");
+    hidden.hidden = true;
+    hidden.textContent = run[0].slice(shownOfLongRun, -shownOfLongRun);
+    const elided = document.createElement("span");
+    elided.className = "elided";
+    elided.setAttribute("data-more",
+                        `${hidden.textContent.length.toLocaleString("en")} more characters`);
+    elided.append(hidden);
+    nodes.push(text.slice(from, run.index) + run[0].slice(0, shownOfLongRun), elided,
+               run[0].slice(-shownOfLongRun));
+    from = run.index + run[0].length;
+  }
+  nodes.push(text.slice(from));
+  return nodes.filter((node) => node !== "");
+}
+
 class Terminal {
   constructor(element, onWait, firstScreen = "") {
     this.element = element;
@@ -64,7 +94,7 @@ class Terminal {
     this.flush();
     const echo = document.createElement("span");
     echo.setAttribute("aria-hidden", "true");
-    echo.textContent = new TextDecoder("utf-8").decode(bytes);
+    echo.append(...shown(new TextDecoder("utf-8").decode(bytes)));
     this.element.append(echo);
     this.remember(echo.textContent);
     this.element.scrollTop = this.element.scrollHeight;
@@ -105,7 +135,7 @@ class Terminal {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
     if (this.pending.length > 0) {
-      this.element.append(this.pending);
+      this.element.append(...shown(this.pending));
       this.remember(this.pending);
       this.pending = "";
       this.element.scrollTop = this.element.scrollHeight;

@@ -46,6 +46,11 @@ void require(bool holds, const char* what, const std::string& output) {
 //   0  bit 0: the input is a terminal (whose Enter may be a carriage return)
 //      bit 1: the terminal echoes what is typed onto the output
 //      bit 2: the output fails (no room on the device) once it has taken bytes 3-4
+//      bit 3: a read fails (an I/O error) once the input has given bytes 3-4
+//      bit 4: a wait for input fails (poll's EINVAL) once the input has given bytes 3-4
+//      bit 5: the input claims 4 MiB more ahead than has arrived, so that the console makes
+//             room for each word as if a long file followed, which it must give back; unless
+//             the terminal echoes, where what is ahead was typed, and shown, before the prompt
 //   1  the input buffer's size, 0 for 4 KiB (more than most inputs)
 //   2  the output buffer's size, 0 for 4 KiB (more than most texts)
 //   3  the bytes the output takes before it fails, a little-endian pair with byte 4
@@ -62,9 +67,17 @@ struct Settings {
         std::copy_n(data.begin(), std::min(data.size(), size), bytes.begin());
         terminal = (bytes[0] & 1U) != 0;
         echo = (bytes[0] & 2U) != 0;
+        const std::size_t at = bytes[3] | (std::size_t{bytes[4]} << 8);
         if ((bytes[0] & 4U) != 0) {
-            failAt = bytes[3] | (std::size_t{bytes[4]} << 8);
+            failAt = at;
         }
+        if ((bytes[0] & 8U) != 0) {
+            readFailsAt = at;
+        }
+        if ((bytes[0] & 16U) != 0) {
+            waitFailsAt = at;
+        }
+        claimsMoreAhead = (bytes[0] & 32U) != 0 && !echo;
         buffers.input = bytes[1] == 0 ? largeBuffer : bytes[1];
         buffers.output = bytes[2] == 0 ? largeBuffer : bytes[2];
         arrivedShare = bytes[5];
@@ -75,6 +88,9 @@ struct Settings {
     bool terminal = false;
     bool echo = false;
     std::optional<std::size_t> failAt;
+    std::optional<std::size_t> readFailsAt;
+    std::optional<std::size_t> waitFailsAt;
+    bool claimsMoreAhead = false;
     hero::BufferSizes buffers;
     std::size_t arrivedShare = 0;
     unsigned seed = 0;
@@ -86,11 +102,10 @@ struct Settings {
 // first, and moves a piece of what it is asked to.
 class FakeStreams {
 public:
-    FakeStreams(const Settings& settings, std::string_view input, std::size_t storyLength)
+    FakeStreams(const Settings& settings, std::string_view input)
         : settings_(settings),
           input_(input),
           arrived_(input.size() * settings.arrivedShare / 255),
-          storyLength_(storyLength),
           random_(settings.seed) {}
 
     hero::platform::posix::SystemCalls calls() {
@@ -101,13 +116,25 @@ public:
             .poll = [this](pollfd* fds, nfds_t count, int) { return poll(fds, count); }};
     }
 
-    // What a read would take now without waiting.
-    [[nodiscard]] std::size_t ready() const { return arrived_ > at_ ? arrived_ - at_ : 0; }
+    // What a read would take now without waiting; or that and 4 MiB more, a claim no read bears
+    // out.
+    [[nodiscard]] std::size_t ready() const {
+        const std::size_t ready = arrived_ > at_ ? arrived_ - at_ : 0;
+        return settings_.claimsMoreAhead ? ready + (std::size_t{4} << 20) : ready;
+    }
 
     [[nodiscard]] std::size_t arrived() const { return arrived_; }
     [[nodiscard]] const std::string& output() const { return output_; }
-    // How much input had been read when the pause's prompt was first written, if it was.
-    [[nodiscard]] std::optional<std::size_t> readAtPrompt() const { return readAtPrompt_; }
+    // How much input had been read when the output first went past `story` bytes (the pause's
+    // prompt), if it did: what the first write asked to go past them found.
+    [[nodiscard]] std::optional<std::size_t> readAtPrompt(std::size_t story) const {
+        const auto past = std::find_if(writes_.begin(), writes_.end(),
+                                       [&](const auto& write) { return write.first > story; });
+        return past == writes_.end() ? std::nullopt : std::optional(past->second);
+    }
+    // Where the input failed, a read or a wait for it, and why; if it did.
+    [[nodiscard]] std::optional<std::size_t> inputFailedAt() const { return inputFailedAt_; }
+    [[nodiscard]] std::errc inputFailure() const { return inputFailure_; }
 
 private:
     // Interrupted by a signal, or told to wait (a non-blocking descriptor): each now and then.
@@ -130,13 +157,22 @@ private:
 
     ssize_t read(int fd, void* into, std::size_t size) {
         require(fd == 0 && size > 0, "reads standard input into room", output_);
+        require(!inputFailedAt_, "nothing is read after a read failed", output_);
+        if (settings_.readFailsAt && at_ >= *settings_.readFailsAt) {
+            return failInput(std::errc::io_error);
+        }
         if (refused()) {
             return -1;
         }
         if (at_ == input_.size()) {
             return 0;
         }
-        const std::size_t count = piece(std::min(size, input_.size() - at_));
+        std::size_t count = piece(std::min(size, input_.size() - at_));
+        const std::size_t upTo = std::min(settings_.readFailsAt.value_or(SIZE_MAX),
+                                          settings_.waitFailsAt.value_or(SIZE_MAX));
+        if (at_ < upTo) {
+            count = std::min(count, upTo - at_);  // the failure comes at its byte, not past it
+        }
         std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), count,
                     static_cast<char*>(into));
         at_ += count;
@@ -146,9 +182,7 @@ private:
     ssize_t write(int fd, const void* bytes, std::size_t size) {
         require(fd == 1 && size > 0, "writes something to standard output", output_);
         require(!failed_, "nothing is written after a write failed", output_);
-        if (!readAtPrompt_ && output_.size() + size > storyLength_) {
-            readAtPrompt_ = at_;
-        }
+        writes_.emplace_back(output_.size() + size, at_);
         if (refused()) {
             return -1;
         }
@@ -172,19 +206,31 @@ private:
             errno = EINTR;
             return -1;
         }
+        if (fds->fd == 0 && settings_.waitFailsAt && at_ >= *settings_.waitFailsAt) {
+            return failInput(std::errc::invalid_argument);
+        }
         fds->revents = fds->events;
         return 1;
+    }
+
+    int failInput(std::errc why) {
+        inputFailedAt_ = at_;
+        inputFailure_ = why;
+        errno = static_cast<int>(why);
+        return -1;
     }
 
     const Settings& settings_;
     std::string_view input_;
     std::size_t arrived_;
-    std::size_t storyLength_;
     std::minstd_rand random_;
     std::size_t at_ = 0;
     std::string output_;
     bool failed_ = false;
-    std::optional<std::size_t> readAtPrompt_;
+    // For each write asked for: where the output would end, and how much input had been read.
+    std::vector<std::pair<std::size_t, std::size_t>> writes_;
+    std::optional<std::size_t> inputFailedAt_;
+    std::errc inputFailure_{};
 };
 
 // Where the player ended a line in the input, in order, each at the byte Enter put there
@@ -227,12 +273,10 @@ std::string afterThePrompt(const std::string& input, const Settings& settings, s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const Settings settings(bytes);
-    const auto input = bytes.subspan(std::min(size, Settings::size));
-    ReadingModel reading(std::string(input.begin(), input.end()));
-    const ModelledPlay play = playModel(reading);
-    const std::string story = storyUpToPause(play.name, play.weapon, play.ending);
+    const auto given = bytes.subspan(std::min(size, Settings::size));
+    const std::string input(given.begin(), given.end());
 
-    FakeStreams streams(settings, reading.input(), story.size());
+    FakeStreams streams(settings, input);
     hero::platform::Calls calls = hero::platform::posix::streamsOver(streams.calls());
     calls.inputReady = [&] { return streams.ready(); };
     calls.inputIsTerminal = [&] { return settings.terminal; };
@@ -244,6 +288,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         failure = console.finish();
     }
 
+    // A failed read, or a failed wait for input, is the end of the input where it came: the
+    // story reads as the input up to there reads.
+    ReadingModel reading(input.substr(0, streams.inputFailedAt().value_or(input.size())));
+    const ModelledPlay play = playModel(reading);
+    const std::string story = storyUpToPause(play.name, play.weapon, play.ending);
+
     const std::string& output = streams.output();
     // Whether the output fails before the end of the text.
     const auto failsWithin = [&](const std::string& text) {
@@ -251,12 +301,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     std::string expected = story + pausePromptAfter(story);
     if (!failsWithin(expected)) {
-        require(streams.readAtPrompt().has_value(), "the pause's prompt is written", output);
+        const std::optional<std::size_t> readAtPrompt = streams.readAtPrompt(story.size());
+        require(readAtPrompt.has_value(), "the pause's prompt is written", output);
         expected += afterThePrompt(reading.input(), settings, reading.position(), reading.sawEnd(),
-                                   std::max(streams.arrived(), *streams.readAtPrompt()));
+                                   std::max(streams.arrived(), *readAtPrompt));
     }
-    if (failsWithin(expected)) {
+    const bool outputFails = failsWithin(expected);
+    if (outputFails) {
         expected.resize(*settings.failAt);
+    }
+    // The first failure is reported: a failed read comes first whenever there is one, as no read
+    // is made once a write has failed.
+    if (streams.inputFailedAt()) {
+        require(failure && failure->stream == hero::StreamFailure::Stream::input &&
+                    failure->cause == streams.inputFailure(),
+                "the failed read is reported", output);
+    } else if (outputFails) {
         require(failure && failure->stream == hero::StreamFailure::Stream::output &&
                     failure->cause == std::errc::no_space_on_device,
                 "the failed write is reported", output);

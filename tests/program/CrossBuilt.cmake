@@ -32,6 +32,8 @@ endif()
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " run_under)
 math(EXPR scale "${HERO_TEST_TIME_SCALE} * ${HERO_TEST_SLOWER_UNDER_EMULATOR}")
 add_test(NAME program_tests COMMAND ${suite})
+math(EXPR timeout "${hero_long_test_timeout} * ${HERO_TEST_SLOWER_UNDER_EMULATOR}")
 set_tests_properties(program_tests PROPERTIES
+    TIMEOUT ${timeout}
     ENVIRONMENT
         "HERO_TEST_TIME_SCALE=${scale};HERO_TEST_RUN_UNDER=${run_under};HERO_TEST_PROGRAM=$<TARGET_FILE:hero>")

@@ -91,9 +91,10 @@ const std::string couldNotWrite = "hero: could not write the story: ";
 const std::string couldNotRead = "hero: could not read the answers: ";
 
 // Whether standard error holds the one line expected. The cause is the C library's text, which
-// is the Windows C runtime's own for hero.exe.
+// is the Windows C runtime's own for hero.exe, but for a reader gone, which hero.exe tells in the
+// same words.
 bool toldOnce(const std::string& errors, const Streams& c) {
-    if (!ProgramUnderTest::get().isWindows()) {
+    if (!ProgramUnderTest::get().isWindows() || c.cause == "Broken pipe") {
         return errors == (c.told.empty() ? "" : c.told + c.cause + "\n");
     }
     return c.told.empty() ? errors.empty()

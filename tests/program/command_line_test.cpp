@@ -1,10 +1,14 @@
 // The built program's command line: --help and --version are answered and exit 0, anything else
-// is a usage error with status 2, and neither starts the story (which no argument at all does).
+// is a usage error with status 2, and neither starts the story (which no argument at all does,
+// and "--" alone, which ends the options). A usage error quotes the argument so that no byte of
+// it acts on a terminal. The help waits for room as the story does, and fails as it does.
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +21,11 @@
 namespace hero::testing {
 namespace {
 
-const std::string usageLine = "Usage: hero [--help | --version]\n";
+bool onWindows() { return ProgramUnderTest::get().isWindows(); }
+std::string usageLine() {
+    return onWindows() ? "Usage: hero [--help | /? | --version]\n"
+                       : "Usage: hero [--help | --version]\n";
+}
 const std::string version = "hero " HERO_VERSION "\n";
 const std::string tryHelp = "Try 'hero --help' for more information.\n";
 
@@ -26,6 +34,9 @@ struct Invocation {
     int status;
     std::string shown;  // what standard output starts with
     std::string told;   // all of standard error
+    // The arguments hold bytes that are no ASCII, which Windows hands a program in its code page
+    // rather than as they were given.
+    bool beyondAscii = false;
 };
 
 class CommandLine : public ::testing::TestWithParam<Row<Invocation>> {};
@@ -33,6 +44,9 @@ class CommandLine : public ::testing::TestWithParam<Row<Invocation>> {};
 TEST_P(CommandLine, IsAnsweredWithoutTheStory) {
     const Invocation& c = GetParam().fields;
     const ProgramUnderTest& program = ProgramUnderTest::get();
+    if (c.beyondAscii && program.isWindows()) {
+        GTEST_SKIP() << "Windows gives the program its arguments in its code page";
+    }
     std::vector<std::string> command = program.command();
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
 
@@ -49,8 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row<Invocation>{"version", {{"--version"}, 0, version, ""}},
         Row<Invocation>{"version_short", {{"-V"}, 0, version, ""}},
-        Row<Invocation>{"help", {{"--help"}, 0, usageLine, ""}},
-        Row<Invocation>{"help_short", {{"-h"}, 0, usageLine, ""}},
+        Row<Invocation>{"help", {{"--help"}, 0, usageLine(), ""}},
+        Row<Invocation>{"help_short", {{"-h"}, 0, usageLine(), ""}},
+        // How Windows users ask for help; elsewhere a path like any other.
+        Row<Invocation>{
+            "slash_question_mark",
+            onWindows() ? Invocation{{"/?"}, 0, usageLine(), ""}
+                        : Invocation{{"/?"}, 2, "", "hero: unexpected argument '/?'\n" + tryHelp}},
+        Row<Invocation>{"argument_after_the_options_end",
+                        {{"--", "Ann"}, 2, "", "hero: unexpected argument 'Ann'\n" + tryHelp}},
+        Row<Invocation>{"terminal_controls_quoted",
+                        {{"\x1b]0;PWNED\a\x1b[2J"},
+                         2,
+                         "",
+                         "hero: unexpected argument '\\x1b]0;PWNED\\x07\\x1b[2J'\n" + tryHelp}},
+        Row<Invocation>{"line_break_quoted",
+                        {{"-\nx"}, 2, "", "hero: unknown option '-\\x0ax'\n" + tryHelp}},
+        // Characters stay as they are; a C1 control (CSI, in UTF-8), a byte of no character, a
+        // quote and a backslash are escaped.
+        Row<Invocation>{
+            "characters_kept_the_rest_quoted",
+            {{"Zo\xc3\xab\xc2\x9bx\xff'\\"},
+             2,
+             "",
+             "hero: unexpected argument 'Zo\xc3\xab\\xc2\\x9bx\\xff\\'\\\\'\n" + tryHelp,
+             true}},
         Row<Invocation>{"unknown_option",
                         {{"--x"}, 2, "", "hero: unknown option '--x'\n" + tryHelp}},
         Row<Invocation>{"unknown_short_option",
@@ -61,20 +98,56 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"--help", "--version"}, 2, "", "hero: too many arguments\n" + tryHelp}}),
     ByLabel{});
 
-// The help says what the program is, how to play, and where the manual is, and ends its last
-// line.
+// "--" ends the options: alone, the story plays as with no argument at all.
+TEST(CommandLineOptionsEnd, AloneIsTheStory) {
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    std::vector<std::string> command = program.command();
+    command.emplace_back("--");
+    const RunResult run = runWithInput(command, "Ann axe 1 1 1\n\n", patience);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(program.isStoryThenPause(
+        run.output, storyUpToPause("Ann", "axe", Ending::attackGoblin), PauseState::done))
+        << run.output;
+}
+
+// The help says what the program is, how to play, what ends the pause here (the console's own
+// pause takes Enter, Windows' PAUSE any key), and where the manual is, and ends its last line.
 TEST(CommandLineHelp, TellsHowToPlayAndWhereTheManualIs) {
     const ProgramUnderTest& program = ProgramUnderTest::get();
     std::vector<std::string> command = program.command();
     command.emplace_back("--help");
     const std::string shown = program.asWritten(runWithInput(command, "", patience).output);
-    for (const char* part : {"interactive story", "typing a number", "--version", "man hero"}) {
+    const char* const pause =
+        program.isWindows() ? "endings waits for a key." : "endings waits for Enter.";
+    for (const char* part :
+         {"interactive story", "typing a number", pause, "--version", "man hero"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part << " in:\n" << shown;
     }
     EXPECT_TRUE(shown.ends_with(".\n")) << shown;
 }
 
-// An answer that cannot be written is a failure, told as a story that cannot be written is.
+// Output left non-blocking by another program, and full when the help comes: the help waits for
+// room, as the story does, and comes out whole after what filled the pipe.
+TEST(CommandLineHelp, WaitsForRoomOnANonblockingOutput) {
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    if (program.isWindows()) {
+        GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
+    }
+    std::vector<std::string> command = program.command();
+    command.emplace_back("--help");
+    ChildProcess hero(command, {.nonblockingOutput = true, .outputPipeFull = true});
+    ASSERT_TRUE(hero.leaveAlone(stillWaiting)) << "the help must wait for room: " << hero.errors();
+    ASSERT_EQ(hero.waitForExit(patience), 0) << hero.errors();
+    EXPECT_EQ(hero.errors(), "");
+    const std::string shown = hero.output();
+    const std::size_t help = shown.find(usageLine());
+    ASSERT_NE(help, std::string::npos) << shown.substr(0, 200);
+    EXPECT_EQ(shown.find_first_not_of(filledWith), help) << "only what filled the pipe before it";
+    EXPECT_TRUE(shown.ends_with(".\n"));
+}
+
+// An answer that cannot be written is a failure, told as a story that cannot be written is: on a
+// full disk, or to a reader that has gone (not death by SIGPIPE).
 TEST(CommandLineHelp, ThatCannotBeWrittenExitsOneSayingWhy) {
     const ProgramUnderTest& program = ProgramUnderTest::get();
     std::vector<std::string> command = program.command();
@@ -84,6 +157,14 @@ TEST(CommandLineHelp, ThatCannotBeWrittenExitsOneSayingWhy) {
     EXPECT_EQ(runWithStreams(command, -1, full.get(), patience, errors.get()), 1);
     const std::string said = program.asWritten(contentsOf(errors));
     EXPECT_TRUE(said.starts_with("hero: could not write: ")) << said;
+
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe2(pipe.data(), O_CLOEXEC), 0);
+    const UniqueFd readerGone(pipe[1]);
+    ::close(pipe[0]);
+    const UniqueFd moreErrors = fileWith("");
+    EXPECT_EQ(runWithStreams(command, -1, readerGone.get(), patience, moreErrors.get()), 1);
+    EXPECT_EQ(program.asWritten(contentsOf(moreErrors)), "hero: could not write: Broken pipe\n");
 }
 
 }  // namespace

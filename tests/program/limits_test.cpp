@@ -161,6 +161,37 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     EXPECT_GT(told, 0) << "the limits must reach what the story takes";
 }
 
+// A usage error under any address-space limit at which the program starts at all is told, or the
+// program stops plainly for want of memory, never aborting: memory is kept back before the
+// command line is answered. The limits rise in small steps from where the loader cannot load the
+// program to what it takes waiting for a name.
+TEST_F(MemoryLimits, AtAnyLimitAUsageErrorIsToldOrStopsPlainly) {
+    const std::size_t startUp = startUpPlus(0);
+    const std::string usageError =
+        "hero: unknown option '--bogus'\nTry 'hero --help' for more information.\n";
+    constexpr std::size_t step = std::size_t{16} << 10;
+    int notStarted = 0;
+    int told = 0;
+    for (std::size_t limit = startUp / 2; limit <= startUp; limit += step) {
+        std::vector<std::string> command = limited("--as=" + std::to_string(limit));
+        command.emplace_back("--bogus");
+        const RunResult run = runWithInput(command, "", patience);
+        const std::string at = "under a limit of " + std::to_string(limit) + " bytes";
+        if (run.exitCode == 127 && run.output.empty()) {
+            ++notStarted;  // the loader could not map the program or its libraries
+        } else if (run.exitCode == 2) {
+            ++told;
+            EXPECT_EQ(run.errors, usageError) << at;
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << at << "\n" << run.errors;
+            EXPECT_EQ(run.errors, outOfMemory) << at;
+        }
+        EXPECT_EQ(run.output, "") << at;
+    }
+    EXPECT_GT(notStarted, 0) << "the limits must start below what the loader needs";
+    EXPECT_GT(told, 0) << "the limits must reach what a usage error takes";
+}
+
 // Long words beside blank lines: the input ahead of a word, which the program makes room for
 // when it reads from a file, is longer than the word, by a little or by far. Made when a test
 // runs, not when the tests are listed.

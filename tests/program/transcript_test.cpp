@@ -42,6 +42,19 @@ TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Transcript, ::testing::ValuesIn(transcriptCases()), ByLabel{});
 
+// A word may hold any byte that is not blank, Ctrl-Z (0x1A) too, when the input is a pipe or a
+// file, on every platform: only typed at a Windows console does Ctrl-Z end the input.
+TEST(AnyByte, CtrlZFromAPipeIsPartOfTheWord) {
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    const std::string name = "Ann\x1aX";
+    const RunResult run = runWithInput(program.command(), name + " axe 1 1 1\n", patience);
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string story = storyUpToPause(name, "axe", Ending::attackGoblin);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
+        << firstDifference(program.asWritten(run.output), story);
+}
+
 // A word of `size` bytes that runs through every byte from 0x21 to 0xFE in the order a step
 // prime to their count gives: byte i is 0x21 + (i * step) % 0xDE, a pattern of 0xDE bytes over
 // and over.

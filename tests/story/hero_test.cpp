@@ -25,15 +25,15 @@ struct Stage {
     Console console;
 };
 
-struct Answer {
+struct TypedAnswer {
     const char* answer;
     std::int32_t result;
 };
 
-class Examine : public ::testing::TestWithParam<testing::Row<Answer>> {};
+class Examine : public ::testing::TestWithParam<testing::Row<TypedAnswer>> {};
 
 TEST_P(Examine, OnlyOneAttacksEverythingElseLosesTheVillageAfterOnePause) {
-    const Answer& c = GetParam().fields;
+    const TypedAnswer& c = GetParam().fields;
     Stage stage(c.answer);
     const Hero hero1;
 
@@ -50,14 +50,14 @@ TEST_P(Examine, OnlyOneAttacksEverythingElseLosesTheVillageAfterOnePause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Examine,
-    ::testing::Values(testing::Row<Answer>{"one", {.answer = "1", .result = 1}},
-                      testing::Row<Answer>{"plus_one", {.answer = "+1\n", .result = 1}},
-                      testing::Row<Answer>{"two", {.answer = "2", .result = 0}},
-                      testing::Row<Answer>{"zero", {.answer = "0", .result = 0}},
-                      testing::Row<Answer>{"three", {.answer = "3", .result = 0}},
-                      testing::Row<Answer>{"minus_one", {.answer = "-1", .result = 0}},
-                      testing::Row<Answer>{"word", {.answer = "attack", .result = 0}},
-                      testing::Row<Answer>{"nothing", {.answer = "", .result = 0}}),
+    ::testing::Values(testing::Row<TypedAnswer>{"one", {.answer = "1", .result = 1}},
+                      testing::Row<TypedAnswer>{"plus_one", {.answer = "+1\n", .result = 1}},
+                      testing::Row<TypedAnswer>{"two", {.answer = "2", .result = 0}},
+                      testing::Row<TypedAnswer>{"zero", {.answer = "0", .result = 0}},
+                      testing::Row<TypedAnswer>{"three", {.answer = "3", .result = 0}},
+                      testing::Row<TypedAnswer>{"minus_one", {.answer = "-1", .result = 0}},
+                      testing::Row<TypedAnswer>{"word", {.answer = "attack", .result = 0}},
+                      testing::Row<TypedAnswer>{"nothing", {.answer = "", .result = 0}}),
     testing::ByLabel{});
 
 TEST(Story, EveryBranchEndsWithExactlyOnePauseAfterItsLastText) {

@@ -415,15 +415,19 @@ namedGroups.typed_ahead_pause = () => test("an Enter typed ahead of the pause le
   await page.close();
 });
 
-// The story cannot start: the browser has no WebAssembly, or cannot compile or instantiate the
-// program (a phone short of memory). The player reads one plain sentence at once, the field
-// takes no more answers, and Play again tries again: here, with the browser mended meanwhile.
-const tooOld = "This browser could not start the story: it is too old for it.";
+// The story cannot start: the browser has no WebAssembly (or has it turned off), or cannot
+// compile or instantiate the program (a phone short of memory). The player sees one plain state
+// at once: a sentence that names what is missing, and Play again; no prompt waiting without a
+// field, no help about that field, nothing to save. Play again tries again: here, with the
+// browser mended meanwhile.
+const cannotStart = "This browser could not start the story: ";
+const noWebAssembly = cannotStart + "WebAssembly is not available here, or is turned off.";
 const cannotRun =
-  "This browser could not start the story: it has no WebAssembly, or not enough memory.";
-namedGroups.start_fails = () => test("a story that cannot start says so in a sentence, takes no answers, and starts on Play again", async () => {
-  for (const [breakage, said] of [["no_webassembly", tooOld], ["compile_fails", cannotRun],
-                                  ["instantiate_fails", cannotRun]]) {
+  cannotStart + "WebAssembly is not available here, or is turned off, or memory ran out.";
+const outOfMemory = cannotStart + "it ran out of memory.";
+namedGroups.start_fails = () => test("a story that cannot start says why in a sentence, shows nothing that waits, and starts on Play again", async () => {
+  for (const [breakage, said] of [["no_webassembly", noWebAssembly], ["compile_fails", cannotRun],
+                                  ["instantiate_fails", outOfMemory]]) {
     const breakBrowser = (page) => page.evaluateOnNewDocument((breakage) => {
       const real = { WebAssembly, compile: WebAssembly.compile,
                      instantiate: WebAssembly.instantiate };
@@ -443,9 +447,12 @@ namedGroups.start_fails = () => test("a story that cannot start says so in a sen
     const { page, problems } = await openStory(pageUrl, breakBrowser);
     await page.waitForSelector("#again:not([hidden])", { timeout: patience });
     assert.equal(await page.$eval("#status", (s) => s.textContent), said, breakage);
-    assert.equal(await page.$eval("#answer", (field) => field.checkVisibility()), false,
-                 "the field takes no answers");
-    assert.equal(await transcriptOf(page), "Enter your hero's name:\n");
+    const visible = await page.evaluate(() => Object.fromEntries(
+      ["answer", "transcript", "hint", "save", "again"].map(
+        (id) => [id, document.getElementById(id).checkVisibility()])));
+    assert.deepEqual(visible, { answer: false, transcript: false, hint: false, save: false,
+                                again: true }, breakage);
+    assert.equal(await transcriptOf(page), "", "no prompt left waiting");
     await page.evaluate(() => window.mendBrowser());
     await page.click("#again");
     await play(page, caseNamed("walked_away").stepByStep);

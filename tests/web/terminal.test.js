@@ -129,3 +129,39 @@ test("lines entered before the story asks are kept in order and shown as it take
   assert.deepEqual(waits, [], "the page is told of a wait only when the story waits");
   assert.equal(terminal.element.textContent, "Name:\nAnn\nWeapon:\naxe\n2\n");
 });
+
+test("a word of megabytes shows its ends and how much lies between, and keeps every character", async () => {
+  const element = new Element();
+  const terminal = new Terminal(element, () => {});
+  const word = "a".repeat(3000) + "b".repeat(1 << 20) + "c".repeat(3000);
+  terminal.show(utf8(`Hello ${word}, and ${"short ".repeat(3)}\n`));
+  const line = terminal.nextLine("word");
+  terminal.enter(word);
+  terminal.finish();
+  const text = element.textContent;
+  assert.ok(text === `Hello ${word}, and short short short \n${word}\n`,
+            `the transcript's text is every character, not ${text.length} of them`);
+  assert.equal((await line).length, word.length + 1);
+  // What is laid out: all but the hidden middles, each of which is told by its count instead.
+  const visible = (node) => (typeof node === "string" ? node : node.hidden ? "" :
+    node.children.map(visible).join(""));
+  const middles = [];
+  const find = (node) => {
+    if (typeof node !== "string") {
+      if (node.className === "elided") {
+        middles.push(node);
+      }
+      node.children.forEach(find);
+    }
+  };
+  find(element);
+  assert.equal(middles.length, 2, "the story's word and its echo");
+  // The story's run takes its comma too.
+  assert.deepEqual(middles.map((middle) => middle.attributes["data-more"]),
+                   [word.length + 1 - 4096, word.length - 4096].map(
+                     (count) => `${count.toLocaleString("en")} more characters`));
+  const laidOut = visible(element);
+  assert.ok(laidOut.length < 10000, `${laidOut.length} characters laid out`);
+  assert.ok(laidOut.startsWith(`Hello ${"a".repeat(2048)}`) && laidOut.includes(`${"c".repeat(2047)}, and short`),
+            laidOut.slice(0, 100));
+});

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "console.hpp"
@@ -48,6 +49,11 @@ struct Calls {
     // Told what the story waits for before each read and the pause, for a platform that shows
     // the player how to answer it. Empty: nothing needs telling.
     Awaiting awaiting{};
+    // How this platform's players ask a console program for help, besides --help and -h ("/?"
+    // on Windows). Empty: no other way.
+    std::string_view helpOption{};
+    // What ends the pause, as the help names it.
+    std::string_view pauseEndsAt = "Enter";
 };
 
 // This platform's calls on the process's standard streams.

@@ -12,11 +12,10 @@
 namespace {
 
 // Waits for the player's next line, as UTF-8 bytes with its line break, and keeps it for
-// takeLine; returns their count. The page is told what the line answers: "word", "choice" or
-// "pause", as `awaited` numbers them.
+// takeLine; returns their count. The page is told what the line answers, by name (nameOf).
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
-EM_ASYNC_JS(int, waitForLine, (int awaited), {
-    Module.heroLine = await Module.heroNextLine([ "word", "choice", "pause" ][awaited]);
+EM_ASYNC_JS(int, waitForLine, (const char* awaited), {
+    Module.heroLine = await Module.heroNextLine(UTF8ToString(awaited));
     return Module.heroLine.length;
 })
 
@@ -45,17 +44,17 @@ hero::Answer& awaited() {
     return answer;
 }
 
-// What the story waits for, as waitForLine numbers it for the page.
-int forThePage(hero::Answer answer) {
+// What the story waits for, by the name the page knows it by: "word", "choice" or "pause".
+const char* nameOf(hero::Answer answer) {
     switch (answer) {
         case hero::Answer::word:
-            return 0;
+            return "word";
         case hero::Answer::choice:
-            return 1;
+            return "choice";
         case hero::Answer::pause:
-            return 2;
+            return "pause";
     }
-    return 0;
+    return "word";
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ namespace {
 ReadResult readInput(std::span<char> into) {
     std::string& line = typed();
     if (line.empty()) {
-        line.resize(static_cast<std::size_t>(waitForLine(forThePage(awaited()))));
+        line.resize(static_cast<std::size_t>(waitForLine(nameOf(awaited()))));
         takeLine(line.data());
     }
     const std::size_t count = std::min(into.size(), line.size());

@@ -1,9 +1,13 @@
-// Windows: the standard streams are the C runtime's descriptors 0 and 1 in text mode, so a line
-// break goes out as CRLF and CRLF comes in as a line break. The pause is the command
-// interpreter's own PAUSE command, which reads and echoes for itself; how much input is ahead
-// is not known, so long words grow as they are read.
+// Windows: the standard streams are the C runtime's descriptors 0 and 1. The output is in text
+// mode, so a line break goes out as CRLF. Input typed at the console is in text mode too, where
+// Ctrl-Z ends it as in any Windows program; input from a pipe or file is read byte for byte, a
+// Ctrl-Z byte (0x1A) included, and its CRs are blanks to the story's reads. The pause is the
+// command interpreter's own PAUSE command, which reads and echoes for itself; how much input is
+// ahead is not known, so long words grow as they are read.
 
+#include <fcntl.h>
 #include <io.h>
+#include <winerror.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,21 +23,45 @@ namespace {
 // The C runtime counts bytes in unsigned ints.
 constexpr std::size_t largestTransfer = INT_MAX;
 
+// Why the last read or write failed, in the words a player would recognise: the C runtime says
+// "Invalid argument" for a pipe whose reader has gone, where Windows itself tells the cause (in
+// one of three ways, Wine's among them).
+std::error_code lastFailure() {
+    switch (_doserrno) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return std::make_error_code(std::errc::broken_pipe);
+        case ERROR_INVALID_HANDLE:
+            return std::make_error_code(std::errc::bad_file_descriptor);
+        default:
+            return {errno, std::generic_category()};
+    }
+}
+
+void readPipesAndFilesAsTheyAre() {
+    if (::_isatty(0) == 0) {
+        static_cast<void>(::_setmode(0, _O_BINARY));
+    }
+}
+
 ReadResult readInput(std::span<char> into) {
+    _doserrno = 0;
     const int got =
         ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
     if (got < 0) {
-        return {.failure = {errno, std::generic_category()}};
+        return {.failure = lastFailure()};
     }
     return {.size = static_cast<std::size_t>(got)};
 }
 
 std::error_code writeOutput(std::span<const char> bytes) {
     while (!bytes.empty()) {
+        _doserrno = 0;
         const int written = ::_write(
             1, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), largestTransfer)));
         if (written < 0) {
-            return {errno, std::generic_category()};
+            return lastFailure();
         }
         if (written == 0) {
             return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
@@ -56,7 +84,12 @@ void runPauseCommand() {
 }  // namespace
 
 Calls standardStreams() {
-    return {.readInput = readInput, .writeOutput = writeOutput, .pauseCommand = runPauseCommand};
+    return {.readInput = readInput,
+            .writeOutput = writeOutput,
+            .prepareProcess = readPipesAndFilesAsTheyAre,
+            .pauseCommand = runPauseCommand,
+            .helpOption = "/?",
+            .pauseEndsAt = "a key"};
 }
 
 }  // namespace hero::platform

@@ -270,6 +270,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         if (options.nonblockingInput) {
             setNonblocking(in.read.get());
         }
+        if (options.outputPipeFull) {
+            const int flags = ::fcntl(out.write.get(), F_GETFL);
+            setNonblocking(out.write.get());
+            // A page at a time, then the last bytes one by one: a write of a page or less goes
+            // in whole or not at all.
+            const std::string filler(4096, filledWith);
+            for (const std::size_t size : {filler.size(), std::size_t{1}}) {
+                while (::write(out.write.get(), filler.data(), size) > 0) {
+                }
+            }
+            ::fcntl(out.write.get(), F_SETFL, flags);
+        }
         if (options.nonblockingOutput) {
             setNonblocking(out.write.get());
         }

@@ -24,6 +24,9 @@ constexpr milliseconds stillWaiting(300);
 // busy machine; 1 when unset.
 double timeScale();
 
+// What fills the output pipe before the program starts (outputPipeFull).
+constexpr char filledWith = 'f';
+
 // How a driven program is connected: a pipe for each standard stream, or a new pseudo-terminal
 // that echoes what is sent and shows each line break as CRLF, as a terminal does.
 enum class Connection { pipes, terminal };
@@ -37,6 +40,9 @@ struct ChildOptions {
     // A slow reader of the program's output: at most this many bytes a read, with a rest between.
     std::size_t readLimit = std::size_t{1} << 20;
     milliseconds restBetweenReads{0};
+    // With pipes: the output pipe is full, of `filledWith` bytes that the test reads first, when
+    // the program starts, so that its first write finds no room.
+    bool outputPipeFull = false;
     // Room made at once for output this large, rather than grown into as it comes.
     std::size_t expectedOutput = 0;
     // With pipes: a descriptor (a file, say) to be the program's standard input instead of a

@@ -1,6 +1,8 @@
 #include "program_under_test.hpp"
 
+#include <array>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "expected_story.hpp"
@@ -18,6 +20,14 @@ bool hasBareLineFeed(std::string_view output) {
     return false;
 }
 
+// A Windows program starts with the "MZ" of its DOS header, whatever its file is called. A program
+// named without a path (found on PATH) is this machine's own.
+bool isWindowsProgram(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, 2> magic{};
+    return file.read(magic.data(), magic.size()) && magic == std::array{'M', 'Z'};
+}
+
 }  // namespace
 
 const ProgramUnderTest& ProgramUnderTest::get() {
@@ -31,7 +41,7 @@ const ProgramUnderTest& ProgramUnderTest::get() {
         }
         const char* named = std::getenv("HERO_TEST_PROGRAM");
         p.command_.emplace_back(named != nullptr && *named != 0 ? named : HERO_PROGRAM);
-        p.windows_ = p.command_.back().ends_with(".exe");
+        p.windows_ = isWindowsProgram(p.command_.back());
         return p;
     }();
     return program;
