@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks a built .deb as a distribution checks its own: lintian --pedantic must say nothing but
 # what the package overrides, hardening-check must find every protection it can see in the
-# program, and check-hardening.sh the rest. Then installs it, runs the program tests on the hero found on PATH (with /usr/games on
-# it, as on a player's), checks the manual page is there, and removes the package again.
+# program, and check-hardening.sh the rest. Then installs it, runs the program tests on the hero
+# found on PATH (with /usr/games on it, as on a player's), checks the manual page is there, and
+# removes the package again.
 # A package for another architecture (arm64, armhf) installs beside that architecture's own
 # libraries (Debian's multiarch), and its program runs under qemu-user.
 # Needs root.
@@ -14,13 +15,13 @@ program_tests=$3
 
 lintian --pedantic --fail-on error,warning,info,pedantic "$deb" 2>/dev/null
 unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 hardening-check --nofortify --nocfprotection "$unpacked/usr/games/hero"
 "$(dirname "$0")/check-hardening.sh" "$unpacked/usr/games/hero" "$build"
-rm -rf "$unpacked"
 
 dpkg -i "$deb" >/dev/null
-trap 'dpkg -r hero >/dev/null' EXIT
+trap 'rm -rf "$unpacked"; dpkg -r hero >/dev/null' EXIT
 
 PATH=$PATH:/usr/games
 [ "$(command -v hero)" = /usr/games/hero ]

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "command_line.hpp"
 #include "memory.hpp"
@@ -44,8 +45,10 @@ int main(int argc, char* argv[]) {
         }
         hero::prepareProcessForStandardStreams();
 
-        const Request request = hero::program::readCommandLine(
-            {argv, static_cast<std::size_t>(argc)}, hero::platform::standardStreams());
+        // The platform's calls, for what the command line tells of it and then for the console.
+        hero::platform::Calls platform = hero::platform::standardStreams();
+        const Request request =
+            hero::program::readCommandLine({argv, static_cast<std::size_t>(argc)}, platform);
         if (request.action == Request::Action::usageError) {
             static_cast<void>(std::fputs(request.text.c_str(), stderr));
             return hero::program::usageErrorStatus;
@@ -53,7 +56,8 @@ int main(int argc, char* argv[]) {
         // The help and the version go out as the story does: waiting for room where the output
         // was left non-blocking, and failing as a story that cannot be written does (a reader
         // gone is a failure told, not death by SIGPIPE).
-        hero::StandardConsole standard(hero::process::askWithoutTheReserve);
+        hero::StandardConsole standard(std::move(platform), {},
+                                       hero::process::askWithoutTheReserve);
         if (request.action == Request::Action::play) {
             hero::tellStory(standard.console());
         } else {

@@ -70,7 +70,7 @@ UniqueFd open(Output kind) {
         case Output::devFull:
             return UniqueFd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
         case Output::readerGone:
-            return std::move(makePipe().write);
+            return pipeWithNoReader();
         case Output::file:
             return fileWith("");
         case Output::closed:

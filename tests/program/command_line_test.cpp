@@ -4,11 +4,9 @@
 // it acts on a terminal. The help waits for room as the story does, and fails as it does.
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,10 +156,7 @@ TEST(CommandLineHelp, ThatCannotBeWrittenExitsOneSayingWhy) {
     const std::string said = program.asWritten(contentsOf(errors));
     EXPECT_TRUE(said.starts_with("hero: could not write: ")) << said;
 
-    std::array<int, 2> pipe{};
-    ASSERT_EQ(::pipe2(pipe.data(), O_CLOEXEC), 0);
-    const UniqueFd readerGone(pipe[1]);
-    ::close(pipe[0]);
+    const UniqueFd readerGone = pipeWithNoReader();
     const UniqueFd moreErrors = fileWith("");
     EXPECT_EQ(runWithStreams(command, -1, readerGone.get(), patience, moreErrors.get()), 1);
     EXPECT_EQ(program.asWritten(contentsOf(moreErrors)), "hero: could not write: Broken pipe\n");

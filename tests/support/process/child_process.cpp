@@ -206,6 +206,11 @@ UniqueFd fileWith(std::string_view bytes) {
     return file;
 }
 
+UniqueFd pipeWithNoReader() {
+    Pipe pipe = makePipe();
+    return std::move(pipe.write);
+}
+
 std::string contentsOf(const UniqueFd& file) {
     std::string contents;
     std::array<char, 4096> buffer{};

@@ -184,4 +184,7 @@ UniqueFd fileWith(std::string_view bytes);
 // Everything the file holds, read from its start.
 std::string contentsOf(const UniqueFd& file);
 
+// The write end of a pipe whose read end is closed already: a write to it fails with EPIPE.
+UniqueFd pipeWithNoReader();
+
 }  // namespace hero::testing
