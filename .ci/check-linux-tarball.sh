@@ -1,11 +1,12 @@
 #!/bin/sh
 # Unpacks a tarball for any Linux into a folder of its own and checks what it holds: one folder
 # named like the tarball, with hero, hero.6, README and LICENSE; hero statically linked (no
-# loader, no shared library), position-independent where the processor's C library can be
-# (x86_64, aarch64), RELRO bound at start, and hardened as the .debs' program is
+# loader, no shared library), position-independent where its build found the C library can
+# make it so, RELRO bound at start, and hardened as the .debs' program is
 # (check-hardening.sh). Then runs the program tests on that hero with nothing of the system
-# within its reach: on x86_64 in a chroot that holds only the program and /dev/tty, elsewhere
-# under qemu-user with no system root.
+# within its reach: on x86_64 in a chroot that holds only the program and /dev/tty (and the
+# process limits' tests on it directly), elsewhere under qemu-user with no system root, as the
+# oldest processor the README names for it (emulators.sh).
 # Needs root (chroot, mknod).
 # Usage: check-linux-tarball.sh path/to/hero-<version>-linux-<cpu>.tar.gz path/to/its/build/folder
 #        path/to/hero_program_tests
@@ -15,6 +16,9 @@ build=$(realpath "$2")
 program_tests=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fail() {
     echo "$tarball: $*" >&2
     exit 1
@@ -39,14 +43,14 @@ if readelf -d "$program" | grep -q NEEDED; then
 fi
 echo "$headers" | grep -q GNU_RELRO || fail "hero has no RELRO segment"
 type=$(readelf -h "$program" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
-case ${folder##*-} in
-    armhf)
-        # Debian's armhf C library has no start files for a static position-independent program.
-        [ "$type" = EXEC ] || fail "hero is $type, not a static executable" ;;
-    *)
-        [ "$type" = DYN ] || fail "hero is $type, not a static position-independent executable"
-        readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "hero is not bound at start" ;;
-esac
+# Static and position-independent where the build found the C library's start files for that
+# (src/CMakeLists.txt), else static at a fixed address.
+if grep -q '^HERO_HAVE_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt"; then
+    [ "$type" = DYN ] || fail "hero is $type, not a static position-independent executable"
+    readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "hero is not bound at start"
+else
+    [ "$type" = EXEC ] || fail "hero is $type, not a static executable"
+fi
 "$(dirname "$0")/check-hardening.sh" "$program" "$build"
 
 case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
@@ -56,14 +60,19 @@ case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
         cp "$program" "$root/hero"
         mknod -m 666 "$root/dev/tty" c 5 0
         HERO_TEST_RUN_UNDER="chroot $root" HERO_TEST_PROGRAM=/hero "$program_tests" --gtest_brief=1
-        where="in a chroot holding only it and /dev/tty" ;;
+        # The process limits must bind the program itself, not chroot: those tests run on it
+        # directly, where it reaches nothing of the system all the same.
+        HERO_TEST_PROGRAM=$program "$program_tests" --gtest_brief=1 --gtest_filter='*Limits.*'
+        where="in a chroot holding only it and /dev/tty, the limits on it directly" ;;
     *AArch64*) cpu=aarch64 ;;
     *ARM*) cpu=arm ;;
     *) fail "hero is for no processor this check knows" ;;
 esac
 if [ -n "${cpu:-}" ]; then
-    HERO_TEST_RUN_UNDER="qemu-$cpu" HERO_TEST_PROGRAM=$program HERO_TEST_TIME_SCALE=3 \
-        "$program_tests" --gtest_brief=1
-    where="under qemu-$cpu with no system root"
+    . "$(dirname "$0")/emulators.sh"
+    emulator=$(emulator_for "$cpu")
+    HERO_TEST_RUN_UNDER=$emulator HERO_TEST_PROGRAM=$program \
+        HERO_TEST_TIME_SCALE="$(emulator_time_scale)" "$program_tests" --gtest_brief=1
+    where="under $emulator with no system root"
 fi
 echo "static, hardened, the program tests passed on it $where: $tarball"

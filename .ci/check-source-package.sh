@@ -11,6 +11,9 @@ set -eu
 tarball=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fail() {
     echo "$tarball: $*" >&2
     exit 1
@@ -23,27 +26,23 @@ tar -xzf "$tarball" -C "$work"
 [ "$(ls "$work")" = "$(printf '%s\n%s' "$folder" "hero_$version.orig.tar.gz")" ] ||
     fail "does not unpack into the one folder $folder"
 
-# Who maintains it and what it is, as the sources say.
+# Who maintains it, what it is and where Debian files it, as the sources say (About.cmake); the
+# changelog is the sources' own, as the first Debian revision of the release.
 about() {
     cmake -P "$work/$folder/cmake/About.cmake" | sed -n "s/^$1: //p"
 }
 maintainer=$(about maintainer)
-summary=$(about summary | sed 's/^A //')
 debian=$work/$folder/debian
 mkdir -p "$debian/source"
 echo '3.0 (quilt)' >"$debian/source/format"
 cp "$work/$folder/packaging/debian/copyright" "$debian/copyright"
-cat >"$debian/changelog" <<EOF
-hero ($version-1) unstable; urgency=medium
-
-  * Initial release.
-
- -- $maintainer  $(date -u -R -d @"$(cat "$work/$folder/cmake/commit-time.txt")")
-EOF
+sed -e "s/@PROJECT_VERSION@/$version-1/" -e "s/@HERO_MAINTAINER@/$maintainer/" \
+    -e "s/@HERO_RELEASE_DATE_RFC2822@/$(about 'release date, RFC 2822')/" \
+    "$work/$folder/packaging/debian/changelog.in" >"$debian/changelog"
 cat >"$debian/control" <<EOF
 Source: hero
-Section: games
-Priority: optional
+Section: $(about 'debian section')
+Priority: $(about 'debian priority')
 Maintainer: $maintainer
 Build-Depends: debhelper-compat (= 13),
                cmake,
@@ -54,8 +53,8 @@ Rules-Requires-Root: no
 Package: hero
 Architecture: any
 Depends: \${misc:Depends}, \${shlibs:Depends}
-Description: $summary
-$(cmake -E echo "$(about description)" | fold -s -w 72 | sed 's/^/ /; s/ *$//')
+Description: $(about 'debian synopsis')
+$(about 'description line' | sed 's/^/ /')
 EOF
 printf '%s\n' '#!/usr/bin/make -f' 'export DEB_BUILD_MAINT_OPTIONS = hardening=+all' '' \
     '%:' '	dh $@ --buildsystem=cmake' '' 'override_dh_auto_configure:' \

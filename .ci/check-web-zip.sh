@@ -8,6 +8,9 @@ zip=$(realpath "$1")
 tested=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 folder=$(basename "$zip" .zip)
 (cd "$work" && unzip -q "$zip")

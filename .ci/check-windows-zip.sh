@@ -1,7 +1,8 @@
 #!/bin/sh
 # Unzips the Windows zip into a folder of its own and checks what it holds: one folder named like
 # the zip, with hero.exe stripped, at most 1 MiB, importing only DLLs that come with Windows, and
-# marked for ASLR (dynamic base, high-entropy VA) and DEP (NX compatible); text files in CRLF.
+# marked for ASLR (dynamic base, high-entropy VA) and DEP (NX compatible), with the game's icon
+# and version information of the zip's version; text files in CRLF.
 # Then runs the program tests on that hero.exe under Wine, in a prefix of its own.
 # Usage: check-windows-zip.sh path/to/hero-<version>-windows-x86_64.zip path/to/hero_program_tests
 set -eu
@@ -9,6 +10,9 @@ zip=$(realpath "$1")
 program_tests=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fail() {
     echo "$zip: $*" >&2
     exit 1
@@ -40,10 +44,18 @@ echo "$pe" | grep -q -E '^[[:space:]]+symbols stripped$' || fail "hero.exe still
 for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
     echo "$pe" | grep -q -E "^[[:space:]]+$flag\$" || fail "hero.exe is not marked $flag"
 done
+resources=$(wrestool --list "$exe")
+echo "$resources" | grep -q -- '--type=14 .*\[type=group_icon' || fail "hero.exe has no icon"
+version=${folder#hero-}
+version=${version%%-*}
+wrestool --extract --raw --type=16 "$exe" | strings -e l | grep -qx "$version" ||
+    fail "hero.exe's version information does not say $version"
 imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" HERO_TEST_TIME_SCALE=3 \
+. "$(dirname "$0")/emulators.sh"
+HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" HERO_TEST_TIME_SCALE="$(emulator_time_scale)" \
     "$(dirname "$0")/../cmake/wine-session.sh" "$work/wine-prefix" "$program_tests" --gtest_brief=1
-echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, imports $imports;" \
+echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, icon and version" \
+    "$version, imports $imports;" \
     "text in CRLF; the program tests passed on it under Wine: $zip"

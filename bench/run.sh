@@ -13,6 +13,9 @@ runs=${1:-5}
 other=${2:-}
 work=$(mktemp -d /tmp/hero-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 cmake --workflow --preset default >/dev/null
 hero=$PWD/build/default/hero

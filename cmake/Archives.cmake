@@ -1,7 +1,8 @@
 # The archives handed out for Windows and for the browser, hero-<version>-<kind>.zip, and for any
 # Linux, hero-<version>-linux-<cpu>.tar.gz, made the same way every time: entries in a fixed
-# order, all stamped with one time (HERO_SOURCE_DATE_EPOCH), owned by no one. The same sources
-# give the same bytes. Each unpacks into one folder named like the archive.
+# order, all stamped with one time (HERO_SOURCE_DATE_EPOCH), owned by root (uid and gid 0, as
+# Debian's own archives are). The same sources give the same bytes. Each unpacks into one folder
+# named like the archive.
 
 include(cmake/SourceDate.cmake)
 
@@ -109,8 +110,7 @@ elseif(HERO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
         FILES hero hero.6 README LICENSE
         EXECUTABLE hero
         DEPENDS hero ${PROJECT_BINARY_DIR}/man/hero.6 ${folder}/README ${folder}/LICENSE
-        COMMANDS COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
-                         -o ${folder}/hero $<TARGET_FILE:hero>
+        COMMANDS COMMAND ${CMAKE_STRIP} ${HERO_STRIP_FLAGS} -o ${folder}/hero $<TARGET_FILE:hero>
                  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/man/hero.6
                          ${folder}/hero.6)
 elseif(EMSCRIPTEN)

@@ -66,3 +66,8 @@ elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(hero_hardening INTERFACE
         -Wl,--dynamicbase,--high-entropy-va,--nxcompat)
 endif()
+
+# What strip takes out of a Linux program handed out (the .debs', the tarballs'), as Debian's
+# dh_strip does: besides the symbols and debugging sections, which strip takes by itself, the
+# .comment naming the compiler of every object, and the notes.
+set(HERO_STRIP_FLAGS --remove-section=.comment --remove-section=.note)

@@ -11,6 +11,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 option(HERO_DEBIAN_PACKAGE "Install as the Debian package lays files out" OFF)
 
+# The manual's NAME line gives the summary as a phrase after the name: its first letter small.
+string(SUBSTRING "${HERO_SUMMARY}" 0 1 first_letter)
+string(TOLOWER "${first_letter}" first_letter)
+string(SUBSTRING "${HERO_SUMMARY}" 1 -1 HERO_SUMMARY_PHRASE)
+string(PREPEND HERO_SUMMARY_PHRASE "${first_letter}")
 configure_file(man/hero.6.in man/hero.6 @ONLY)
 set(manual ${PROJECT_BINARY_DIR}/man/hero.6)
 
@@ -29,10 +34,9 @@ if(HERO_DEBIAN_PACKAGE)
 
     set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/hero)
     install(TARGETS hero RUNTIME DESTINATION games)
-    # Stripped as Debian's own packages are (dh_strip): no symbols or debugging sections, and no
-    # .comment naming the compiler of every object.
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                                          --remove-section=.note
+    # Stripped as Debian's own packages are (HERO_STRIP_FLAGS, Hardening.cmake).
+    list(JOIN HERO_STRIP_FLAGS " " strip_flags)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" ${strip_flags}
                                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/hero\"
                                   COMMAND_ERROR_IS_FATAL ANY)")
     # The story's texts keep their spelling; lintian is told so.
@@ -63,15 +67,14 @@ endif()
 
 set(CPACK_PACKAGE_NAME hero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# Debian's synopsis starts without an article.
-string(REGEX REPLACE "^A " "" CPACK_PACKAGE_DESCRIPTION_SUMMARY "${HERO_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${HERO_DEBIAN_SYNOPSIS}")
 set(CPACK_PACKAGE_DESCRIPTION "${HERO_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${HERO_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SECTION ${HERO_DEBIAN_SECTION})
+set(CPACK_DEBIAN_PACKAGE_PRIORITY ${HERO_DEBIAN_PRIORITY})
 # The shared libraries the program links against become the package's dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The package is for the machine the compiler builds for, as Debian names it (amd64, arm64,

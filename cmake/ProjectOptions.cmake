@@ -1,5 +1,5 @@
 # Settings the project's own targets take by linking, PRIVATE, to these INTERFACE targets:
-#   hero_options        everything every target gets, the four below
+#   hero_options        everything every target gets: the next four
 #   hero_warnings       the compiler's strict warnings, one list per compiler (errors when
 #                       CMAKE_COMPILE_WARNING_AS_ERROR is on)
 #   hero_sanitizers     AddressSanitizer and UndefinedBehaviorSanitizer (HERO_SANITIZE), stopping

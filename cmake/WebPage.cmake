@@ -35,26 +35,31 @@ set_target_properties(hero PROPERTIES SUFFIX .js
 target_link_options(hero PRIVATE ${web_link_options} -sENVIRONMENT=web)
 
 # The same program for node, which make_page.js runs up to its first wait to write the story's
-# first screen into the page: the page's own glue is for the browser alone, and stays small.
+# first screen into the page: the page's own glue is for the browser alone, and stays small. It
+# takes the program's sources, definitions and libraries as they stand when this is included:
+# last, after everything that adds to them.
 get_target_property(program_sources hero SOURCES)
 get_target_property(program_includes hero INCLUDE_DIRECTORIES)
 get_target_property(program_definitions hero COMPILE_DEFINITIONS)
 get_target_property(program_libraries hero LINK_LIBRARIES)
 add_executable(hero_for_node ${program_sources})
 target_include_directories(hero_for_node PRIVATE ${program_includes})
-target_compile_definitions(hero_for_node PRIVATE ${program_definitions})
+if(program_definitions)
+    target_compile_definitions(hero_for_node PRIVATE ${program_definitions})
+endif()
 target_link_libraries(hero_for_node PRIVATE ${program_libraries})
 set_target_properties(hero_for_node PROPERTIES SUFFIX .js
                       LINK_DEPENDS ${web_source}/functions_that_wait.json)
 target_link_options(hero_for_node PRIVATE ${web_link_options} -sENVIRONMENT=node)
 
 set(page ${PROJECT_BINARY_DIR}/hero.html)
+string(REPLACE "\n" " " description "${HERO_DESCRIPTION}")
 set(page_parts page.html page.css early.js compile.js terminal.js page.js start.js make_page.js)
 list(TRANSFORM page_parts PREPEND ${web_source}/)
 add_custom_command(OUTPUT ${page}
     COMMAND ${HERO_NODE} ${web_source}/make_page.js ${web_source}/page.html
             $<TARGET_FILE:hero> $<TARGET_FILE_DIR:hero>/hero.wasm $<TARGET_FILE:hero_for_node>
-            ${page}
+            ${page} ${HERO_SUMMARY} ${description}
     DEPENDS hero hero_for_node ${page_parts}
     COMMENT "The page, with the story inside it: hero.html"
     VERBATIM)

@@ -15,6 +15,9 @@ shift
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 wineserver -p </dev/null >/dev/null 2>&1
 # Wine's own services start here, before the command's first case runs.
 wineboot --init </dev/null >/dev/null 2>&1

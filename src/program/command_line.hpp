@@ -21,10 +21,13 @@ struct Request {
 // A usage error, as command-line programs conventionally exit on one.
 constexpr int usageErrorStatus = 2;
 
-// Reads the command line: --help and -h (and the platform's own way, "/?" on Windows), --version
-// and -V; anything else but nothing at all is a usage error. The help tells what ends the pause
-// on this platform. An argument is quoted in a usage error with every byte a terminal could act
-// on written as an escape.
+// Reads the command line as GNU programs read theirs: --help and -h (and the platform's own way,
+// "/?" on Windows), --version and -V, a long option by any beginning of its name (--he), short
+// ones bundled (-hV), the first of them deciding, wherever it stands; "--" ends the options. Any
+// other option, a long option given an argument (--help=x), and any other argument are usage
+// errors. The help tells what ends the pause on this platform and where to read more. An
+// argument is quoted in a usage error with every byte a terminal could act on written as an
+// escape.
 Request readCommandLine(std::span<char* const> arguments, const platform::Calls& platform);
 
 }  // namespace hero::program

@@ -1,5 +1,4 @@
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -17,7 +16,7 @@ namespace {
 using hero::program::Request;
 
 int notEnoughMemory() {
-    static_cast<void>(std::fputs("hero: not enough memory to go on\n", stderr));
+    hero::platform::tellReason("hero: not enough memory to go on\n");
     return EXIT_FAILURE;
 }
 
@@ -29,28 +28,28 @@ int couldNotGoOn(const hero::StreamFailure& failure, Request::Action action) {
                    ? "hero: could not read the answers: "
                    : "hero: could not write the story: ";
     }
-    const std::string line = what + failure.cause.message() + "\n";
-    static_cast<void>(std::fputs(line.c_str(), stderr));
+    hero::platform::tellReason(what + failure.cause.message() + "\n");
     return EXIT_FAILURE;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Settings of the whole process, made here, once, before anything is written or answered: a
+    // reader gone is then a failed write, never death by SIGPIPE, and whatever the command line
+    // asks for, running out of memory is told, never an abort.
+    hero::platform::prepareProcess();
     try {
-        // Settings of the whole process, made here, once, before anything is answered: whatever
-        // the command line asks for, running out of memory is then told, never an abort.
         if (!hero::process::keepMemoryToReportRunningOut()) {
             return notEnoughMemory();
         }
-        hero::prepareProcessForStandardStreams();
 
         // The platform's calls, for what the command line tells of it and then for the console.
         hero::platform::Calls platform = hero::platform::standardStreams();
         const Request request =
             hero::program::readCommandLine({argv, static_cast<std::size_t>(argc)}, platform);
         if (request.action == Request::Action::usageError) {
-            static_cast<void>(std::fputs(request.text.c_str(), stderr));
+            hero::platform::tellReason(request.text);
             return hero::program::usageErrorStatus;
         }
         // The help and the version go out as the story does: waiting for room where the output

@@ -14,13 +14,20 @@ async function compileStory() {
   if (typeof DecompressionStream !== "function") {
     throw new StartFailure("This browser could not start the story: it is too old for it.");
   }
-  const text = atob(document.getElementById("hero-wasm").text);
-  const packed = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) {
-    packed[i] = text.charCodeAt(i);
+  // Bytes that are no base64, or no gzip, or whose check fails: the page file was cut short
+  // or changed on its way. (Memory running out on the way is the browser's, told as such.)
+  let wasm;
+  try {
+    const text = atob(document.getElementById("hero-wasm").text);
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      packed[i] = text.charCodeAt(i);
+    }
+    const bytes = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    wasm = await new Response(bytes).arrayBuffer();
+  } catch (error) {
+    throw error instanceof RangeError ? error : new StartFailure(damagedPage);
   }
-  const bytes = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  const wasm = await new Response(bytes).arrayBuffer();
   performance.mark("hero-decoded");
   const compiled = await WebAssembly.compile(wasm);
   performance.mark("hero-compiled");
@@ -29,6 +36,8 @@ async function compileStory() {
 
 // Why the story could not start, in a sentence for the player.
 class StartFailure extends Error {}
+const damagedPage = "This page could not start the story: its file is damaged. Get a fresh copy " +
+  "of it.";
 
 let heroModule = compileStory();
 heroModule.catch(() => {});  // told when a story starts

@@ -18,13 +18,18 @@
 // The first screen is what the program itself writes before it first waits for the player: the
 // program built for node is run here up to that wait.
 //
-// Usage: node make_page.js page.html program.js program.wasm program-for-node.js out.html
+// The story's summary and description, where `{{{ SUMMARY }}}` and `{{{ DESCRIPTION }}}` stand, are
+// those of cmake/About.cmake, handed in by the build.
+//
+// Usage: node make_page.js page.html program.js program.wasm program-for-node.js out.html summary
+//        description
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 
-const [pageFile, scriptFile, wasmFile, nodeScriptFile, outFile] = process.argv.slice(2);
+const [pageFile, scriptFile, wasmFile, nodeScriptFile, outFile, summary, description] =
+  process.argv.slice(2);
 const wasm = fs.readFileSync(wasmFile);
 const program = fs.readFileSync(scriptFile, "utf8");
 
@@ -82,6 +87,8 @@ function inside(element, file, text) {
   replace("{{{ SCRIPT }}}", `<script type="text/plain" class="hero-script">\n` +
                             `${inside("script", scriptFile, program)}\n</script>`);
   replace("{{{ FIRST_SCREEN }}}", html(await firstScreen()));
+  replace("{{{ SUMMARY }}}", html(summary));
+  replace("{{{ DESCRIPTION }}}", html(description));
   const other = /[^\x00-\x7f]/.exec(page);
   if (other) {
     throw new Error(`the page holds U+${other[0].codePointAt(0).toString(16).toUpperCase()}, ` +

@@ -29,16 +29,13 @@ if (window.visualViewport) {
   fit();
 }
 
-// What a wait answers, as the story says: a word, a numbered choice, or the pause. A numbered
-// choice gets a button for each number, named after its option where the question's last line
-// names them ("Press 1 to ... or 2 to ..."); a button answers as if typed, and leaves the field
-// (and a phone's keyboard) alone. At the pause, Enter says that it continues. A button pressed
-// hands the focus on to the next wait's first button, so taps or keys can carry on from one to
-// the next.
-const choiceQuestion = /Press 1 to (.+) or 2 to (.+?)\.?\s*$/;
-function awaiting(awaited, lastLine) {
-  const named = choiceQuestion.exec(lastLine) ?? ["", "", ""];
-  const options = awaited === "choice" ? [["1", named[1]], ["2", named[2]]] : [];
+// What a wait answers, as the program tells it: a word, a numbered choice, or the pause. A
+// numbered choice gets a button for each number, named after its option as the program names
+// them (from its question); a button answers as if typed, and leaves the field (and a phone's
+// keyboard) alone. At the pause, Enter says that it continues. A button pressed hands the focus
+// on to the next wait's first button, so taps or keys can carry on from one to the next.
+function awaiting(awaited, [first = "", second = ""]) {
+  const options = awaited === "choice" ? [["1", first], ["2", second]] : [];
   const handOn = choices.contains(document.activeElement) ||
                  document.activeElement === document.body;
   choices.replaceChildren(...options.map(([number, words]) => {
@@ -87,12 +84,14 @@ function ready(playing, started = true) {
 }
 
 // A fresh instance of the program, talking through the terminal. Whatever stops it from
-// starting (no WebAssembly, a compile or an instantiation that fails, no memory for it) ends in
-// a StartFailure: the instantiation's failure too, which Emscripten would leave pending. The
-// sentence names what is missing, where the browser tells it.
+// starting (no WebAssembly, a page file whose program is damaged, a compile or an instantiation
+// that fails, no memory for it) ends in a StartFailure: the instantiation's failure too, which
+// Emscripten would leave pending. The sentence names what is missing, where the browser tells
+// it; a program the browser cannot compile was damaged on its way.
 async function startStory(current) {
   const failed = (error) => new StartFailure(error instanceof RangeError
     ? "This browser could not start the story: it ran out of memory."
+    : typeof WebAssembly === "object" && error instanceof WebAssembly.CompileError ? damagedPage
     : "This browser could not start the story: WebAssembly is not available here, or is " +
       "turned off, or memory ran out.");
   let compiled;
@@ -108,7 +107,7 @@ async function startStory(current) {
   try {
     return await Promise.race([instantiateFailed, createHero({
       heroShow: (bytes) => current.show(bytes),
-      heroNextLine: (awaited) => current.nextLine(awaited),
+      heroNextLine: (awaited, options) => current.nextLine(awaited, options),
       heroAhead: () => current.ahead(),
       print: (line) => current.showText(line + "\n"),
       printErr: (line) => current.showText(line + "\n"),
@@ -147,8 +146,9 @@ async function play() {
   performance.mark("hero-started");
   try {
     const story = await startStory(current);
-    const code = await story.ccall("main", "number", ["number", "number"], [0, 0],
-                                   { async: true });
+    const code = await Promise.race([
+      story.ccall("main", "number", ["number", "number"], [0, 0], { async: true }),
+      current.failed]);
     ending = code === 0 ? "The story has ended." : `The story stopped (status ${code}).`;
   } catch (error) {
     started = !(error instanceof StartFailure);
@@ -177,6 +177,36 @@ typing.addEventListener("submit", (event) => {
   }
 });
 again.addEventListener("click", play);
+
+// Enter held down on Play again repeats into the field once the new story gives it the focus:
+// only an Enter that went down in the field answers there.
+let enterWentDownHere = false;
+answer.addEventListener("keydown", (event) => {
+  if (event.key === "Enter") {
+    enterWentDownHere ||= !event.repeat;
+    if (!enterWentDownHere) {
+      event.preventDefault();
+    }
+  }
+});
+for (const ends of ["keyup", "blur"]) {
+  answer.addEventListener(ends, () => { enterWentDownHere = false; });
+}
+
+// A copy of the transcript holds every character it shows, the hidden middle of a long run
+// included, which the browser's own copy leaves out.
+document.addEventListener("copy", (event) => {
+  const selection = document.getSelection();
+  if (selection.rangeCount === 0 || !selection.getRangeAt(0).intersectsNode(transcript)) {
+    return;
+  }
+  let text = "";
+  for (let i = 0; i < selection.rangeCount; i++) {
+    text += selection.getRangeAt(i).cloneContents().textContent;
+  }
+  event.clipboardData.setData("text/plain", text);
+  event.preventDefault();
+});
 
 // The whole transcript, as shown, in a text file the browser saves: made here, fetched from
 // nowhere.

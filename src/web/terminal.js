@@ -11,27 +11,53 @@
 // A run of more than `longRun` characters with no blank in it (a word of megabytes, pasted) shows
 // its first and last `shownOfLongRun`, and how many lie between: laying out megabytes of one word
 // would take the page many times what the program takes to tell it. What lies between is in the
-// transcript all the same, hidden, so its text, and Save, hold every character.
+// transcript all the same, hidden, so its text, Save and a copy (see page.js) hold every
+// character.
+//
+// A line the player enters reaches the story or ends it: should anything go wrong on the way
+// (echoing a line too large for the page, say), `failed` rejects with that error, for the page to
+// end the story and say why, rather than leave it waiting for a line that never comes. The
+// story's wait is not failed itself: the program cannot take an error from it.
 const longRun = 16384;
 const shownOfLongRun = 2048;
-const longRuns = new RegExp(`\\S{${longRun + 1},}`, "g");
+
+// The characters that end a run: JavaScript's white space and line terminators, as \s matches.
+const blanks = new Set([0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x20, 0xa0, 0x1680, 0x2000, 0x2001, 0x2002,
+                        0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200a, 0x2028,
+                        0x2029, 0x202f, 0x205f, 0x3000, 0xfeff]);
+
+// Where the runs of more than `longRun` characters with no blank in them start and end, in one
+// pass over the text: a regular expression over a word of megabytes can run out of stack.
+function longRunsIn(text) {
+  const runs = [];
+  let start = 0;
+  for (let at = 0; at <= text.length; at++) {
+    if (at === text.length || blanks.has(text.charCodeAt(at))) {
+      if (at - start > longRun) {
+        runs.push([start, at]);
+      }
+      start = at + 1;
+    }
+  }
+  return runs;
+}
 
 // The nodes that show `text`: the text itself, but for its long runs.
 function shown(text) {
   const nodes = [];
   let from = 0;
-  for (const run of text.matchAll(longRuns)) {
+  for (const [start, end] of longRunsIn(text)) {
     const hidden = document.createElement("span");
     hidden.hidden = true;
-    hidden.textContent = run[0].slice(shownOfLongRun, -shownOfLongRun);
+    hidden.textContent = text.slice(start + shownOfLongRun, end - shownOfLongRun);
     const elided = document.createElement("span");
     elided.className = "elided";
     elided.setAttribute("data-more",
                         `${hidden.textContent.length.toLocaleString("en")} more characters`);
     elided.append(hidden);
-    nodes.push(text.slice(from, run.index) + run[0].slice(0, shownOfLongRun), elided,
-               run[0].slice(-shownOfLongRun));
-    from = run.index + run[0].length;
+    nodes.push(text.slice(from, start + shownOfLongRun), elided,
+               text.slice(end - shownOfLongRun, end));
+    from = end;
   }
   nodes.push(text.slice(from));
   return nodes.filter((node) => node !== "");
@@ -48,8 +74,10 @@ class Terminal {
     this.frame = 0;
     this.lines = [];
     this.reader = null;
+    this.failure = null;
+    this.failed = new Promise((_, reject) => { this.rejectFailed = reject; });
+    this.failed.catch(() => {});  // for whoever awaits it
     this.asked = false;
-    this.tail = firstScreen.slice(-200);
   }
 
   show(bytes) {
@@ -76,17 +104,30 @@ class Terminal {
   }
 
   enter(line) {
-    const bytes = new TextEncoder().encode(line + "\n");
-    if (this.reader) {
-      const reader = this.reader;
-      this.reader = null;
-      this.echo(bytes);
-      reader(bytes);
-    } else {
-      if (this.asked) {
+    try {
+      const bytes = new TextEncoder().encode(line + "\n");
+      if (this.reader) {
         this.echo(bytes);
+        const reader = this.reader;
+        this.reader = null;
+        reader.resolve(bytes);
+      } else {
+        if (this.asked) {
+          this.echo(bytes);
+        }
+        this.lines.push({ bytes, echoed: this.asked });
       }
-      this.lines.push({ bytes, echoed: this.asked });
+    } catch (error) {
+      this.fail(error);
+    }
+  }
+
+  // Gives up the story: nothing more is handed to it, and `failed` tells why.
+  fail(error) {
+    if (!this.failure) {
+      this.failure = error;
+      this.reader = null;
+      this.rejectFailed(error);
     }
   }
 
@@ -96,7 +137,6 @@ class Terminal {
     echo.setAttribute("aria-hidden", "true");
     echo.append(...shown(new TextDecoder("utf-8").decode(bytes)));
     this.element.append(echo);
-    this.remember(echo.textContent);
     this.element.scrollTop = this.element.scrollHeight;
   }
 
@@ -107,23 +147,32 @@ class Terminal {
   }
 
   // The next line, as UTF-8 bytes ending with a line break, answering what the story waits for
-  // ("word", "choice" or "pause"). The story waits for it, so what it wrote so far is shown now;
-  // the page is told what the story waits for, and the last line shown, which asks for it.
-  nextLine(awaited) {
-    if (this.matched < this.firstScreen.length) {
-      this.keepWhatMatched();
+  // ("word", "choice" or "pause"; a choice's two options as the program names them). The story
+  // waits for it, so what it wrote so far is shown now; the page is told what the story waits
+  // for.
+  nextLine(awaited, options = []) {
+    if (this.failure) {
+      return new Promise(() => {});  // the page has ended the story
     }
-    this.flush();
-    this.asked = true;
-    if (this.lines.length > 0) {
-      const line = this.lines.shift();
-      if (!line.echoed) {
-        this.echo(line.bytes);
+    try {
+      if (this.matched < this.firstScreen.length) {
+        this.keepWhatMatched();
       }
-      return Promise.resolve(line.bytes);
+      this.flush();
+      this.asked = true;
+      if (this.lines.length > 0) {
+        const line = this.lines.shift();
+        if (!line.echoed) {
+          this.echo(line.bytes);
+        }
+        return Promise.resolve(line.bytes);
+      }
+      this.onWait(awaited, options);
+      return new Promise((resolve) => { this.reader = { resolve }; });
+    } catch (error) {
+      this.fail(error);
+      return new Promise(() => {});
     }
-    this.onWait(awaited, this.tail.split("\n").findLast((line) => line.trim() !== "") ?? "");
-    return new Promise((resolve) => { this.reader = resolve; });
   }
 
   finish() {
@@ -136,7 +185,6 @@ class Terminal {
     this.frame = 0;
     if (this.pending.length > 0) {
       this.element.append(...shown(this.pending));
-      this.remember(this.pending);
       this.pending = "";
       this.element.scrollTop = this.element.scrollHeight;
     }
@@ -144,14 +192,8 @@ class Terminal {
 
   keepWhatMatched() {
     this.element.textContent = this.firstScreen.slice(0, this.matched);
-    this.tail = this.element.textContent.slice(-200);
     this.firstScreen = "";
     this.matched = 0;
-  }
-
-  // The end of what is shown, enough for the question a wait answers.
-  remember(text) {
-    this.tail = (this.tail + text.slice(-200)).slice(-200);
   }
 }
 

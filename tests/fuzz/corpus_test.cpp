@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -19,10 +20,13 @@ TEST(FuzzCorpus, EverySeedPlaysTheStoryByItsRules) {
     for (const auto& entry : std::filesystem::directory_iterator(HERO_FUZZ_CORPUS)) {
         SCOPED_TRACE(entry.path().string());
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-        // The target aborts, naming the rule, on any input that breaks one.
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                              std::istreambuf_iterator<char>()};
+        // The target aborts, naming the rule and the first byte that differs, on any input that
+        // breaks one; the seed is named first, as an abort leaves no test trace.
+        static_cast<void>(
+            std::fprintf(stderr, "playing seed %s\n", entry.path().filename().c_str()));
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
         ++seeds;
     }
     EXPECT_GT(seeds, 0U) << "no seeds in " << HERO_FUZZ_CORPUS;

@@ -23,7 +23,9 @@
 #include <system_error>
 #include <vector>
 
+#include "console.hpp"
 #include "expected_story.hpp"
+#include "first_difference.hpp"
 #include "posix_streams.hpp"
 #include "reading_model.hpp"
 #include "standard_console.hpp"
@@ -33,11 +35,26 @@ namespace {
 
 using namespace hero::testing;
 
+// Stops the run, naming the rule broken and where the output stood.
 void require(bool holds, const char* what, const std::string& output) {
     if (!holds) {
-        std::fprintf(stderr, "story broke a rule: %s\n--- output (%zu bytes), last 300:\n%s\n",
-                     what, output.size(),
-                     output.substr(output.size() > 300 ? output.size() - 300 : 0).c_str());
+        static_cast<void>(std::fprintf(
+            stderr, "story broke a rule: %s\n--- after %zu bytes of output, the last 80: %s\n",
+            what, output.size(),
+            escaped(std::string_view(output).substr(output.size() > 80 ? output.size() - 80 : 0))
+                .c_str()));
+        std::abort();
+    }
+}
+
+// Stops the run where the output is not the story expected, naming the first byte that differs.
+void requireOutput(const std::string& output, const std::string& expected) {
+    if (const std::string difference = firstDifference(output, expected); !difference.empty()) {
+        static_cast<void>(
+            std::fprintf(stderr,
+                         "story broke a rule: the output is the story as the input reads\n"
+                         "--- the output %s\n",
+                         difference.c_str()));
         std::abort();
     }
 }
@@ -48,9 +65,10 @@ void require(bool holds, const char* what, const std::string& output) {
 //      bit 2: the output fails (no room on the device) once it has taken bytes 3-4
 //      bit 3: a read fails (an I/O error) once the input has given bytes 3-4
 //      bit 4: a wait for input fails (poll's EINVAL) once the input has given bytes 3-4
-//      bit 5: the input claims 4 MiB more ahead than has arrived, so that the console makes
-//             room for each word as if a long file followed, which it must give back; unless
-//             the terminal echoes, where what is ahead was typed, and shown, before the prompt
+//      bit 5: the input claims a long word more ahead than has arrived (the console's
+//             largeWord), so that the console makes room for each word as if a long file
+//             followed, which it must give back; unless the terminal echoes, where what is
+//             ahead was typed, and shown, before the prompt
 //   1  the input buffer's size, 0 for 4 KiB (more than most inputs)
 //   2  the output buffer's size, 0 for 4 KiB (more than most texts)
 //   3  the bytes the output takes before it fails, a little-endian pair with byte 4
@@ -116,11 +134,11 @@ public:
             .poll = [this](pollfd* fds, nfds_t count, int) { return poll(fds, count); }};
     }
 
-    // What a read would take now without waiting; or that and 4 MiB more, a claim no read bears
-    // out.
+    // What a read would take now without waiting; or that and a long word more, a claim no read
+    // bears out.
     [[nodiscard]] std::size_t ready() const {
         const std::size_t ready = arrived_ > at_ ? arrived_ - at_ : 0;
-        return settings_.claimsMoreAhead ? ready + (std::size_t{4} << 20) : ready;
+        return settings_.claimsMoreAhead ? ready + hero::largeWord : ready;
     }
 
     [[nodiscard]] std::size_t arrived() const { return arrived_; }
@@ -158,6 +176,8 @@ private:
     ssize_t read(int fd, void* into, std::size_t size) {
         require(fd == 0 && size > 0, "reads standard input into room", output_);
         require(!inputFailedAt_, "nothing is read after a read failed", output_);
+        require(!failed_, "nothing is read, the pause's line included, after a write failed",
+                output_);
         if (settings_.readFailsAt && at_ >= *settings_.readFailsAt) {
             return failInput(std::errc::io_error);
         }
@@ -202,6 +222,7 @@ private:
 
     int poll(pollfd* fds, nfds_t count) {
         require(count == 1, "waits for one stream", output_);
+        require(!failed_ || fds->fd != 0, "nothing is waited for after a write failed", output_);
         if (random_() % 4 == 0) {
             errno = EINTR;
             return -1;
@@ -323,6 +344,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         require(!failure, "a story written whole reports no failure", output);
     }
-    require(output == expected, "the output is the story as the input reads", output);
+    requireOutput(output, expected);
     return 0;
 }

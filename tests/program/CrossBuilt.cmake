@@ -1,6 +1,8 @@
-# The program tests on a program built here for another platform (Windows, ARM or s390x Linux):
-# the suite built for this machine (HERO_PROGRAM_TESTS, the tests preset's), run as one entry on
-# this build's program under the emulator its toolchain file names (Wine, qemu-user). Tests of
+# The program tests on a program built here for another platform, with its tests on (the s390x
+# preset; the release builds the Windows and ARM programs without, and .ci/check-*.sh tests
+# them as it hands them out): the suite built for this machine (HERO_PROGRAM_TESTS, the tests
+# preset's), run as one entry on this build's program under the emulator its toolchain file
+# names (Wine, qemu-user). Tests of
 # what only a POSIX program does skip themselves on Windows, and the process limits skip
 # themselves under any emulator, where they would bind the emulator rather than the program.
 # Under Wine the suite runs in a Wine session of its own.

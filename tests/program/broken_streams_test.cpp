@@ -18,6 +18,7 @@
 #include "child_process.hpp"
 #include "expected_story.hpp"
 #include "program_under_test.hpp"
+#include "same_text.hpp"
 #include "table.hpp"
 
 namespace hero::testing {
@@ -129,7 +130,7 @@ TEST_P(BrokenStreams, NeitherCrashNorHangAndExitOneSayingWhyWhenAStreamFailed) {
         const std::string shown = contentsOf(output);
         EXPECT_TRUE(program.isStoryThenPause(shown, storyUpToPause("", "", Ending::walkedAway),
                                              PauseState::done))
-            << "the story as with no input at all, not " << shown;
+            << "the story as with no input at all";
     }
 }
 
@@ -192,7 +193,8 @@ TEST(ResetSocket, EndsTheWordReadSoFarAndIsToldAsAFailedRead) {
     EXPECT_EQ(runWithStreams(program.command(), input.get(), output.get(), patience, errors.get()),
               1);
     EXPECT_EQ(contentsOf(errors), couldNotRead + "Connection reset by peer\n");
-    EXPECT_EQ(contentsOf(output), storyThenPausePrompt("Ann", "", Ending::walkedAway) + "\n");
+    EXPECT_TRUE(
+        sameText(contentsOf(output), storyThenPausePrompt("Ann", "", Ending::walkedAway) + "\n"));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace {
 
 bool onWindows() { return ProgramUnderTest::get().isWindows(); }
 std::string usageLine() {
-    return onWindows() ? "Usage: hero [--help | /? | --version]\n"
-                       : "Usage: hero [--help | --version]\n";
+    return onWindows() ? "Usage: hero [-h | --help | /? | -V | --version] [--]\n"
+                       : "Usage: hero [-h | --help | -V | --version] [--]\n";
 }
 const std::string version = "hero " HERO_VERSION "\n";
 const std::string tryHelp = "Try 'hero --help' for more information.\n";
@@ -63,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         Row<Invocation>{"version_short", {{"-V"}, 0, version, ""}},
         Row<Invocation>{"help", {{"--help"}, 0, usageLine(), ""}},
         Row<Invocation>{"help_short", {{"-h"}, 0, usageLine(), ""}},
+        // As GNU programs take their options: a long one by any beginning of its name, short
+        // ones bundled, the first that is answered or wrong deciding, wherever it stands.
+        Row<Invocation>{"help_abbreviated", {{"--he"}, 0, usageLine(), ""}},
+        Row<Invocation>{"version_abbreviated", {{"--vers"}, 0, version, ""}},
+        Row<Invocation>{"help_then_version", {{"--help", "--version"}, 0, usageLine(), ""}},
+        Row<Invocation>{"version_then_help", {{"-V", "--help"}, 0, version, ""}},
+        Row<Invocation>{"short_options_bundled", {{"-hV"}, 0, usageLine(), ""}},
+        Row<Invocation>{"help_after_an_argument", {{"Ann", "--help"}, 0, usageLine(), ""}},
+        Row<Invocation>{"help_then_unknown", {{"--help", "--bogus"}, 0, usageLine(), ""}},
+        Row<Invocation>{
+            "unknown_then_help",
+            {{"--bogus", "--help"}, 2, "", "hero: unknown option '--bogus'\n" + tryHelp}},
+        Row<Invocation>{
+            "help_given_an_argument",
+            {{"--help=x"}, 2, "", "hero: option '--help' takes no argument\n" + tryHelp}},
+        Row<Invocation>{
+            "version_abbreviated_given_an_argument",
+            {{"--ver="}, 2, "", "hero: option '--version' takes no argument\n" + tryHelp}},
+        Row<Invocation>{"no_name", {{"--=x"}, 2, "", "hero: unknown option '--=x'\n" + tryHelp}},
+        Row<Invocation>{
+            "options_end_before_help",
+            {{"--", "--help"}, 2, "", "hero: unexpected argument '--help'\n" + tryHelp}},
         // How Windows users ask for help; elsewhere a path like any other.
         Row<Invocation>{
             "slash_question_mark",
@@ -76,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "",
                          "hero: unexpected argument '\\x1b]0;PWNED\\x07\\x1b[2J'\n" + tryHelp}},
         Row<Invocation>{"line_break_quoted",
-                        {{"-\nx"}, 2, "", "hero: unknown option '-\\x0ax'\n" + tryHelp}},
+                        {{"-\nx"}, 2, "", "hero: unknown option '-\\x0a'\n" + tryHelp}},
         // Characters stay as they are; a C1 control (CSI, in UTF-8), a byte of no character, a
         // quote and a backslash are escaped.
         Row<Invocation>{
@@ -86,14 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              "hero: unexpected argument 'Zo\xc3\xab\\xc2\\x9bx\\xff\\'\\\\'\n" + tryHelp,
              true}},
+        // Characters that show nothing of their own but turn the text around, break its line or
+        // hide in it: shown as their code points. Every other character stays as it is.
+        Row<Invocation>{
+            "invisible_characters_quoted",
+            {{"a\u202e\u2028\u2029\u2066\u2069\u200e\u200f\u061c\u200b\ufeff\u00ad\ufff9"
+              "\ufffb\U000e0001\U000e0041\U000e007f\u00e9"},
+             2,
+             "",
+             "hero: unexpected argument 'a\\u{202e}\\u{2028}\\u{2029}\\u{2066}\\u{2069}"
+             "\\u{200e}\\u{200f}\\u{61c}\\u{200b}\\u{feff}\\u{ad}\\u{fff9}\\u{fffb}"
+             "\\u{e0001}\\u{e0041}\\u{e007f}\u00e9'\n" +
+                 tryHelp,
+             true}},
         Row<Invocation>{"unknown_option",
                         {{"--x"}, 2, "", "hero: unknown option '--x'\n" + tryHelp}},
         Row<Invocation>{"unknown_short_option",
                         {{"-v"}, 2, "", "hero: unknown option '-v'\n" + tryHelp}},
         Row<Invocation>{"argument",
                         {{"Ann"}, 2, "", "hero: unexpected argument 'Ann'\n" + tryHelp}},
-        Row<Invocation>{"two_options",
-                        {{"--help", "--version"}, 2, "", "hero: too many arguments\n" + tryHelp}}),
+        Row<Invocation>{"unknown_short_option_bundled",
+                        {{"-xh"}, 2, "", "hero: unknown option '-x'\n" + tryHelp}},
+        Row<Invocation>{"two_arguments",
+                        {{"Ann", "axe"}, 2, "", "hero: unexpected argument 'Ann'\n" + tryHelp}},
+        Row<Invocation>{"dash_alone", {{"-"}, 2, "", "hero: unexpected argument '-'\n" + tryHelp}}),
     ByLabel{});
 
 // "--" ends the options: alone, the story plays as with no argument at all.
@@ -104,23 +142,26 @@ TEST(CommandLineOptionsEnd, AloneIsTheStory) {
     const RunResult run = runWithInput(command, "Ann axe 1 1 1\n\n", patience);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(program.isStoryThenPause(
-        run.output, storyUpToPause("Ann", "axe", Ending::attackGoblin), PauseState::done))
-        << run.output;
+        run.output, storyUpToPause("Ann", "axe", Ending::attackGoblin), PauseState::done));
 }
 
 // The help says what the program is, how to play, what ends the pause here (the console's own
-// pause takes Enter, Windows' PAUSE any key), and where the manual is, and ends its last line.
-TEST(CommandLineHelp, TellsHowToPlayAndWhereTheManualIs) {
+// pause takes Enter, Windows' PAUSE any key), and where to read more here (the manual page; on
+// Windows, the README beside the program), and ends its last line.
+TEST(CommandLineHelp, TellsHowToPlayAndWhereToReadMore) {
     const ProgramUnderTest& program = ProgramUnderTest::get();
     std::vector<std::string> command = program.command();
     command.emplace_back("--help");
     const std::string shown = program.asWritten(runWithInput(command, "", patience).output);
     const char* const pause =
         program.isWindows() ? "endings waits for a key." : "endings waits for Enter.";
-    for (const char* part :
-         {"interactive story", "typing a number", pause, "--version", "man hero"}) {
+    const char* const more = program.isWindows() ? "README.txt, beside hero.exe, tells more."
+                                                 : "The manual page tells more: man hero.";
+    for (const char* part : {"interactive story", "typing a number", pause, "--version", more}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part << " in:\n" << shown;
     }
+    const char* const otherPlatform = program.isWindows() ? "man " : "Windows";
+    EXPECT_EQ(shown.find(otherPlatform), std::string::npos) << shown;
     EXPECT_TRUE(shown.ends_with(".\n")) << shown;
 }
 
@@ -160,6 +201,37 @@ TEST(CommandLineHelp, ThatCannotBeWrittenExitsOneSayingWhy) {
     const UniqueFd moreErrors = fileWith("");
     EXPECT_EQ(runWithStreams(command, -1, readerGone.get(), patience, moreErrors.get()), 1);
     EXPECT_EQ(program.asWritten(contentsOf(moreErrors)), "hero: could not write: Broken pipe\n");
+}
+
+// Standard error left non-blocking by another program, and full when the reason comes: the
+// reason waits for room, as the story does, and comes out whole once the pipe is read, for a
+// help that cannot be written and for a usage error alike.
+TEST(CommandLineReason, WaitsForRoomOnANonblockingStandardError) {
+    const ProgramUnderTest& program = ProgramUnderTest::get();
+    if (program.isWindows()) {
+        GTEST_SKIP() << "O_NONBLOCK is a POSIX descriptor flag";
+    }
+    const UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    struct Reason {
+        const char* argument;
+        int status;
+        std::string told;
+    };
+    for (const Reason& reason :
+         {Reason{"--help", 1, "hero: could not write: No space left on device\n"},
+          Reason{"--bogus", 2, "hero: unknown option '--bogus'\n" + tryHelp}}) {
+        SCOPED_TRACE(reason.argument);
+        std::vector<std::string> command = program.command();
+        command.emplace_back(reason.argument);
+        ChildProcess hero(
+            command, {.nonblockingErrors = true, .errorsPipeFull = true, .output = full.get()});
+        ASSERT_TRUE(hero.leaveAlone(stillWaiting)) << "the reason must wait for room";
+        ASSERT_EQ(hero.waitForExit(patience), reason.status);
+        const std::string& told = hero.errors();
+        const std::size_t filled = told.find_first_not_of(filledWith);
+        ASSERT_NE(filled, std::string::npos) << "no reason after what filled the pipe";
+        EXPECT_EQ(told.substr(filled), reason.told);
+    }
 }
 
 }  // namespace

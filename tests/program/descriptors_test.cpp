@@ -35,19 +35,14 @@ TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
                                           .nonblockingOutput = c.nonblockingOutput,
                                           .readLimit = c.slowReader ? 4096 : std::size_t{1} << 20,
                                           .restBetweenReads = milliseconds(c.slowReader ? 2 : 0)});
-    ASSERT_TRUE(
-        hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
-        << hero.output();
+    ASSERT_TRUE(hero.readUntilExactly(namePrompt, patience));
     std::this_thread::sleep_for(c.inputArrivesAfter);
     hero.send(c.name + " axe 2\n");
     hero.closeInput();
 
     EXPECT_EQ(hero.waitForExit(patience), 0);
     EXPECT_TRUE(program.isStoryThenPause(
-        hero.output(), storyUpToPause(c.name, "axe", Ending::walkedAway), PauseState::done))
-        << "got " << hero.output().size() << " bytes, ending: "
-        << hero.output().substr(hero.output().size() -
-                                std::min<std::size_t>(200, hero.output().size()));
+        hero.output(), storyUpToPause(c.name, "axe", Ending::walkedAway), PauseState::done));
 }
 
 // A name that fills a pipe's buffer when the opening writes it four times.
@@ -99,9 +94,7 @@ TEST_P(NonblockingWait, TakesNoProcessorTime) {
         }
         ASSERT_TRUE(pipeFull()) << "the program must fill the pipe";
     } else {
-        ASSERT_TRUE(
-            hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
-            << hero.output();
+        ASSERT_TRUE(hero.readUntilExactly(namePrompt, patience));
     }
     const milliseconds before = hero.cpuTime();
     ASSERT_TRUE(hero.leaveAlone(milliseconds(1000))) << "the program must still be waiting";

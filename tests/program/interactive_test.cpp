@@ -9,6 +9,7 @@
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
+#include "first_difference.hpp"
 #include "pause_timings.hpp"
 #include "program_under_test.hpp"
 #include "table.hpp"
@@ -18,47 +19,56 @@ namespace {
 
 const ProgramUnderTest& underTest = ProgramUnderTest::get();
 
-// Reads until the output, as the story wrote it, is exactly `expected`.
-bool readUntilShown(ChildProcess& hero, const std::string& expected) {
+// Reads until the output, as the story wrote it, is exactly `expected`; fails at the first byte
+// that differs.
+::testing::AssertionResult readUntilShown(ChildProcess& hero, const std::string& expected) {
     return hero.readUntil(
         [&](const std::string& output) { return underTest.asWritten(output) == expected; },
-        patience);
+        patience,
+        [&](const std::string& output) {
+            return offTheWayTo(underTest.asWritten(output), expected);
+        });
 }
 
-bool readUntilPause(ChildProcess& hero, const std::string& story, PauseState state) {
+::testing::AssertionResult readUntilPause(ChildProcess& hero, const std::string& story,
+                                          PauseState state) {
     return hero.readUntil(
-        [&](const std::string& output) { return underTest.isStoryThenPause(output, story, state); },
-        patience);
+        [&](const std::string& output) {
+            return static_cast<bool>(underTest.isStoryThenPause(output, story, state));
+        },
+        patience,
+        [&](const std::string& output) {
+            return underTest.astrayFromStoryThenPause(output, story, state);
+        });
 }
 
 TEST(Interactive, EachPromptIsShownBeforeItsAnswerAndThePauseWaitsForALine) {
     ChildProcess hero(underTest.command());
     const std::string scene = prompts + opening("Ann") + village + dilemmaScene("Ann", "axe");
     const std::string story = scene + saveGirl;
-    ASSERT_TRUE(readUntilShown(hero, namePrompt)) << hero.output();
+    ASSERT_TRUE(readUntilShown(hero, namePrompt));
     hero.send("Ann\n");
-    ASSERT_TRUE(readUntilShown(hero, prompts)) << hero.output();
+    ASSERT_TRUE(readUntilShown(hero, prompts));
     hero.send("axe\n");
-    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann"))) << hero.output();
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann")));
     hero.send("1\n");
-    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann") + village)) << hero.output();
+    ASSERT_TRUE(readUntilShown(hero, prompts + opening("Ann") + village));
     hero.send("1\n");
-    ASSERT_TRUE(readUntilShown(hero, scene)) << hero.output();
+    ASSERT_TRUE(readUntilShown(hero, scene));
     hero.send("2\n");
-    ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+    ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting));
     ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for the player";
 
     hero.send("\n");
     EXPECT_EQ(hero.waitForExit(patience), 0);
-    EXPECT_TRUE(readUntilPause(hero, story, PauseState::done)) << hero.output();
+    EXPECT_TRUE(readUntilPause(hero, story, PauseState::done));
 }
 
 TEST(Interactive, ClosingTheInputAtThePauseEndsTheProgramWithZero) {
     ChildProcess hero(underTest.command());
     hero.send("Ann axe 2\n");
-    ASSERT_TRUE(
-        readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::walkedAway), PauseState::waiting))
-        << hero.output();
+    ASSERT_TRUE(readUntilPause(hero, storyUpToPause("Ann", "axe", Ending::walkedAway),
+                               PauseState::waiting));
     hero.closeInput();
     EXPECT_EQ(hero.waitForExit(patience), 0);
 }
@@ -75,17 +85,16 @@ TEST_P(Pause, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrLater) {
     ChildProcess hero(underTest.command());
     hero.send(c.pieces.front());
     for (std::size_t i = 1; i < c.pieces.size(); ++i) {
-        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting));
         hero.send(c.pieces[i]);
     }
     if (!c.endsByItself) {
-        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting)) << hero.output();
+        ASSERT_TRUE(readUntilPause(hero, story, PauseState::waiting));
         ASSERT_FALSE(hero.waitForExit(stillWaiting)) << "the pause must wait for a new line";
         hero.send("\n");
     }
     EXPECT_EQ(hero.waitForExit(patience), 0) << "the pause did not end";
-    EXPECT_TRUE(underTest.isStoryThenPause(hero.output(), story, PauseState::done))
-        << hero.output();
+    EXPECT_TRUE(underTest.isStoryThenPause(hero.output(), story, PauseState::done));
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, Pause, ::testing::ValuesIn(pauseTimings), ByLabel{});

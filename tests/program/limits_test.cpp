@@ -9,14 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
 #include "program_under_test.hpp"
+#include "same_text.hpp"
 #include "sanitizers.hpp"
 #include "table.hpp"
 
@@ -35,7 +39,7 @@ protected:
     }
 
     // The command that runs the program with one limit set (prlimit's option and value).
-    std::vector<std::string> limited(const std::string& limit) const {
+    [[nodiscard]] std::vector<std::string> limited(const std::string& limit) const {
         std::vector<std::string> command{"prlimit", limit, "--"};
         command.insert(command.end(), program.command().begin(), program.command().end());
         return command;
@@ -57,13 +61,15 @@ std::size_t peakAddressSpace(pid_t pid) {
     return 0;
 }
 
-bool shows(ChildProcess& hero, const std::string& expected) {
-    return hero.readUntil([&](const std::string& output) { return output == expected; },
-                          bigWordPatience);
+::testing::AssertionResult shows(ChildProcess& hero, const std::string& expected) {
+    return hero.readUntilExactly(expected, bigWordPatience);
 }
 
 // A word of the given size, of no whitespace.
-std::string bigWord(std::size_t size) { return std::string(size, 'w'); }
+std::string bigWord(std::size_t size) {
+    std::string word(size, 'w');
+    return word;
+}
 
 constexpr std::size_t wordSize = std::size_t{60} << 20;
 
@@ -78,13 +84,26 @@ protected:
     }
 
     // What the program takes while it waits for the name, and `more`.
-    std::size_t startUpPlus(std::size_t more) const {
+    [[nodiscard]] std::size_t startUpPlus(std::size_t more) const {
         ChildProcess probe(program.command());
         EXPECT_TRUE(shows(probe, namePrompt)) << probe.output();
         return peakAddressSpace(probe.pid()) + more;
     }
 };
 const std::string outOfMemory = "hero: not enough memory to go on\n";
+
+// The address space below which a statically linked program may not start at all, as the README
+// and the manual say: the kernel cannot map it whole, and ends it by SIGSEGV.
+constexpr std::size_t staticProgramNeeds = std::size_t{3} << 20;
+
+// Whether the program never ran under the limit, having written nothing: the loader could not map
+// it or its libraries (status 127), or, static, it had less than it needs to start.
+bool neverStarted(const RunResult& run, std::size_t limit) {
+    constexpr int killedBySegmentationFault = 128 + SIGSEGV;
+    return run.output.empty() &&
+           (run.exitCode == 127 || (run.exitCode == killedBySegmentationFault &&
+                                    run.errors.empty() && limit < staticProgramNeeds));
+}
 
 // The input is a file, so the program knows how much is ahead and makes room for each word at
 // once: what it takes does not hang on when the input happens to arrive.
@@ -111,8 +130,10 @@ TEST_F(MemoryLimits, OutOfMemoryForALongWeaponStopsWithOneLineAndStatusOne) {
                                        bigWordPatience, {.input = input.get()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, outOfMemory);
-    EXPECT_TRUE(run.output == prompts || run.output == prompts + opening("Zed") + village)
-        << "the output written stays as it was, not " << run.output.substr(0, 300);
+    // The one of the two it can be, by its length.
+    const std::string scene = prompts + opening("Zed") + village;
+    EXPECT_TRUE(sameText(run.output, run.output.size() > prompts.size() ? scene : prompts))
+        << "the output written stays as it was";
 }
 
 // Read from a file, the program makes room for a word as long as the rest of the file. When that
@@ -126,7 +147,8 @@ TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
     EXPECT_EQ(runWithStreams(limited("--as=" + std::to_string(limit)), input.get(), output.get(),
                              bigWordPatience),
               0);
-    EXPECT_EQ(contentsOf(output), storyThenPausePrompt("Ann", "axe", Ending::walkedAway) + "\n");
+    EXPECT_TRUE(sameText(contentsOf(output),
+                         storyThenPausePrompt("Ann", "axe", Ending::walkedAway) + "\n"));
 }
 
 // Under any address-space limit at which the program starts at all, it tells the story or
@@ -144,11 +166,11 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
         const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "", patience,
                                            {.input = input.get()});
         const std::string at = "under a limit of " + std::to_string(limit) + " bytes";
-        if (run.exitCode == 127 && run.output.empty()) {
-            ++notStarted;  // the loader could not map the program or its libraries
+        if (neverStarted(run, limit)) {
+            ++notStarted;
         } else if (run.exitCode == 0) {
             ++told;
-            EXPECT_EQ(run.output, story) << at;
+            EXPECT_TRUE(sameText(run.output, story)) << at;
         } else {
             ++stopped;
             EXPECT_EQ(run.exitCode, 1) << at << "\n" << run.errors;
@@ -177,8 +199,8 @@ TEST_F(MemoryLimits, AtAnyLimitAUsageErrorIsToldOrStopsPlainly) {
         command.emplace_back("--bogus");
         const RunResult run = runWithInput(command, "", patience);
         const std::string at = "under a limit of " + std::to_string(limit) + " bytes";
-        if (run.exitCode == 127 && run.output.empty()) {
-            ++notStarted;  // the loader could not map the program or its libraries
+        if (neverStarted(run, limit)) {
+            ++notStarted;
         } else if (run.exitCode == 2) {
             ++told;
             EXPECT_EQ(run.errors, usageError) << at;
@@ -192,6 +214,32 @@ TEST_F(MemoryLimits, AtAnyLimitAUsageErrorIsToldOrStopsPlainly) {
     EXPECT_GT(told, 0) << "the limits must reach what a usage error takes";
 }
 
+// From where the loader cannot load the program to well past what it takes at start, whatever
+// memory there is or is not for it, the program ends with a status and never by a signal, even
+// where the reason it stops cannot be told: standard error's reader has gone. (Where the loader
+// cannot map the program or its libraries, it says so before the program runs, and exits with
+// 127, which the program never does; a reader gone ends it by SIGPIPE: that is the loader's.)
+TEST_F(MemoryLimits, UnderAnyLimitTheVersionEndsWithAStatusNeverASignal) {
+    constexpr std::size_t kib = std::size_t{1} << 10;
+    int ran = 0;
+    for (std::size_t limit = 4608 * kib; limit <= 7680 * kib; limit += 16 * kib) {
+        SCOPED_TRACE(::testing::Message() << "under a limit of " << limit << " bytes");
+        std::vector<std::string> command = limited("--as=" + std::to_string(limit));
+        command.emplace_back("--version");
+        if (runWithStreams(command, -1, -1, patience, -1) == 127) {
+            continue;
+        }
+        ++ran;
+        const UniqueFd output = fileWith("");
+        const UniqueFd readerGone = pipeWithNoReader();
+        const std::optional<int> status =
+            runWithStreams(command, -1, output.get(), patience, readerGone.get());
+        ASSERT_TRUE(status);
+        ASSERT_LT(*status, 128) << "ended by signal " << *status - 128;
+    }
+    EXPECT_GT(ran, 0) << "the limits must reach where the program runs";
+}
+
 // Long words beside blank lines: the input ahead of a word, which the program makes room for
 // when it reads from a file, is longer than the word, by a little or by far. Made when a test
 // runs, not when the tests are listed.
@@ -203,7 +251,10 @@ struct BlankLines {
 
 constexpr std::size_t mib = std::size_t{1} << 20;
 
-std::string blankLines(std::size_t size) { return std::string(size, '\n'); }
+std::string blankLines(std::size_t size) {
+    std::string lines(size, '\n');
+    return lines;
+}
 
 // Two long words, then the answers and blank lines: the room made ahead for the name is a
 // little more than twice the name, and for the weapon a little more than the weapon.
@@ -234,7 +285,7 @@ class MoreMemory : public MemoryLimits,
                    public ::testing::WithParamInterface<std::tuple<Row<MakeBlankLines>, bool>> {
 protected:
     // The story under one address-space limit, from a file or through a pipe.
-    RunResult run(const std::string& input, std::size_t limit) const {
+    [[nodiscard]] RunResult run(const std::string& input, std::size_t limit) const {
         const auto command = limited("--as=" + std::to_string(limit));
         if (!std::get<1>(GetParam())) {
             return runWithInput(command, input, bigWordPatience);
@@ -297,8 +348,57 @@ TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
                              bigWordPatience, errors.get()),
               1)
         << "128 + 25 would be death by SIGXFSZ";
-    EXPECT_EQ(contentsOf(output), whole.substr(0, limit));
+    EXPECT_TRUE(sameText(contentsOf(output), whole.substr(0, limit)));
     EXPECT_EQ(contentsOf(errors), "hero: could not write the story: File too large\n");
+}
+
+// Past a file-size limit at any byte of an ending, the story stops there: nothing more is read
+// or waited for, the pause included, though the input holds every answer but the pause's Enter
+// and stays open. The program exits at once with status 1 and one line, and the file holds the
+// story up to the limit.
+class FileSizeLimits : public Limits {
+protected:
+    // Runs each ending with the output's limit at each byte `chosen` picks of its whole output.
+    void stopsAtOnceAt(const std::function<bool(std::size_t at, std::size_t promptAt)>& chosen) {
+        struct Play {
+            const char* answers;
+            Ending ending;
+        };
+        for (const Play play : {Play{"Ann axe 1 1 1\n", Ending::attackGoblin},
+                                Play{"Ann axe 1 1 2\n", Ending::saveGirl},
+                                Play{"Ann axe 1 2\n", Ending::villagersLost},
+                                Play{"Ann axe 2\n", Ending::walkedAway}}) {
+            const std::string story = storyUpToPause("Ann", "axe", play.ending);
+            const std::string shown = storyThenPausePrompt("Ann", "axe", play.ending);
+            for (std::size_t limit = 1; limit < shown.size(); ++limit) {
+                if (!chosen(limit, story.size())) {
+                    continue;
+                }
+                SCOPED_TRACE(::testing::Message()
+                             << "past " << limit << " bytes of " << shown.size() << ", answering "
+                             << play.answers);
+                const UniqueFd output = fileWith("");
+                ChildProcess hero(limited("--fsize=" + std::to_string(limit)),
+                                  {.output = output.get()});
+                hero.send(play.answers);
+                ASSERT_EQ(hero.waitForExit(patience), 1) << "the story must stop at once";
+                EXPECT_TRUE(hero.errors().starts_with("hero: could not write the story: ") &&
+                            hero.errors().find('\n') == hero.errors().size() - 1)
+                    << hero.errors();
+                ASSERT_TRUE(sameText(contentsOf(output), shown.substr(0, limit)));
+            }
+        }
+    }
+};
+
+// Every byte of the pause's line break and prompt, and bytes spread through the story.
+TEST_F(FileSizeLimits, AtThePausesBytesTheStoryStopsAtOnceSayingSo) {
+    stopsAtOnceAt(
+        [](std::size_t at, std::size_t promptAt) { return at >= promptAt || at % 97 == 0; });
+}
+
+TEST_F(FileSizeLimits, AtEveryByteTheStoryStopsAtOnceSayingSo) {
+    stopsAtOnceAt([](std::size_t /*at*/, std::size_t /*promptAt*/) { return true; });
 }
 
 // The read fails first (the input is a directory), then a write (past the file-size limit): one
@@ -314,7 +414,7 @@ TEST_F(Limits, WhenAReadAndThenAWriteFailTheReadIsTold) {
     EXPECT_EQ(runWithStreams(limited("--fsize=" + std::to_string(limit)), input.get(), output.get(),
                              patience, errors.get()),
               1);
-    EXPECT_EQ(contentsOf(output), story.substr(0, limit));
+    EXPECT_TRUE(sameText(contentsOf(output), story.substr(0, limit)));
     EXPECT_EQ(contentsOf(errors), "hero: could not read the answers: Is a directory\n");
 }
 
@@ -327,16 +427,15 @@ TEST_F(Limits, AWaitThatCannotSucceedFailsTheReadInsteadOfSpinning) {
         GTEST_SKIP() << "LeakSanitizer needs descriptors of its own when the program exits";
     }
     ChildProcess hero(program.command(), {.nonblockingInput = true});
-    ASSERT_TRUE(
-        hero.readUntil([](const std::string& shown) { return shown == namePrompt; }, patience))
-        << hero.output();
+    ASSERT_TRUE(hero.readUntilExactly(namePrompt, patience));
     const rlimit none{0, 0};
     ASSERT_EQ(::prlimit(hero.pid(), RLIMIT_NOFILE, &none, nullptr), 0);
     // The name's first letters: the program reads them, then waits for the rest of the word.
     hero.send("Ann");
 
     EXPECT_EQ(hero.waitForExit(patience), 1) << "the program must stop waiting";
-    EXPECT_EQ(hero.output(), storyThenPausePrompt("Ann", "", Ending::walkedAway) + "\n");
+    EXPECT_TRUE(
+        sameText(hero.output(), storyThenPausePrompt("Ann", "", Ending::walkedAway) + "\n"));
     EXPECT_EQ(hero.errors(), "hero: could not read the answers: Invalid argument\n");
 }
 

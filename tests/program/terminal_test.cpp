@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "child_process.hpp"
@@ -27,7 +27,8 @@ termios settingsOf(const ChildProcess& terminal) {
 
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+           a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
 // Text as a terminal shows it: every line break as CRLF.
@@ -53,11 +54,7 @@ public:
     // The story writes `text`; the screen must then show it, and the program wait.
     void sees(std::string_view text) {
         screen_ += onScreen(text);
-        ASSERT_TRUE(
-            terminal_.readUntil([&](const std::string& s) { return s == screen_; }, patience))
-            << "screen:\n"
-            << terminal_.output() << "\nexpected:\n"
-            << screen_;
+        ASSERT_TRUE(terminal_.readUntilExactly(screen_, patience)) << "on the screen";
     }
 
     // Types a line; the terminal echoes it.
@@ -234,6 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
              .answers = "Bob sword 2\n",
              .enter = "\n",
              .afterPrompt = "\r\n"}},
+        // The echo lands on the controlling terminal, which is not the output: another terminal.
+        Row<EnterAtThePause>{"input_through_dev_tty_output_another_terminal",
+                             {.options = {.connection = Connection::terminal,
+                                          .outputToOtherTerminal = true,
+                                          .inputThroughDevTty = true},
+                              .answers = "Bob sword 2\n",
+                              .enter = "\n",
+                              .afterPrompt = "\r\n"}},
         Row<EnterAtThePause>{
             "output_through_dev_tty",
             {.options = {.connection = Connection::terminal, .outputThroughDevTty = true},

@@ -14,19 +14,6 @@
 namespace hero::testing {
 namespace {
 
-// Where the output parts from the expected story, with a little of each from there on, so that
-// long transcripts stay readable.
-std::string firstDifference(const std::string& actual, const std::string& expected) {
-    const auto parted =
-        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    const auto at = static_cast<std::size_t>(parted.first - actual.begin());
-    constexpr std::size_t shown = 80;
-    return "transcripts part at byte " + std::to_string(at) + " of " +
-           std::to_string(actual.size()) + " (expected " + std::to_string(expected.size()) +
-           ")\n  got:      " + ::testing::PrintToString(actual.substr(at, shown)) +
-           "\n  expected: " + ::testing::PrintToString(expected.substr(at, shown));
-}
-
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
@@ -36,8 +23,7 @@ TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
 
     EXPECT_EQ(run.exitCode, 0);
     const std::string story = storyUpToPause(c.name, c.weapon, c.ending);
-    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
-        << firstDifference(program.asWritten(run.output), story);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Transcript, ::testing::ValuesIn(transcriptCases()), ByLabel{});
@@ -51,8 +37,7 @@ TEST(AnyByte, CtrlZFromAPipeIsPartOfTheWord) {
 
     EXPECT_EQ(run.exitCode, 0);
     const std::string story = storyUpToPause(name, "axe", Ending::attackGoblin);
-    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
-        << firstDifference(program.asWritten(run.output), story);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done));
 }
 
 // A word of `size` bytes that runs through every byte from 0x21 to 0xFE in the order a step
@@ -87,8 +72,7 @@ TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
                                        milliseconds(120000), {.expectedOutput = story.size() + 64});
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done))
-        << firstDifference(program.asWritten(run.output), story);
+    EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expected_story.hpp"
+#include "same_text.hpp"
 #include "story.hpp"
 #include "table.hpp"
 
@@ -40,10 +41,11 @@ TEST_P(Examine, OnlyOneAttacksEverythingElseLosesTheVillageAfterOnePause) {
     EXPECT_EQ(hero1.examine(stage.console), c.result);
 
     if (c.result == 1) {
-        EXPECT_EQ(stage.out.str(), testing::village) << "nothing is written after the prompt";
+        EXPECT_TRUE(testing::sameText(stage.out.str(), testing::village))
+            << "nothing is written after the prompt";
         EXPECT_TRUE(stage.pausedAt.empty());
     } else {
-        EXPECT_EQ(stage.out.str(), testing::village + testing::villagersLost);
+        EXPECT_TRUE(testing::sameText(stage.out.str(), testing::village + testing::villagersLost));
         EXPECT_EQ(stage.pausedAt, std::vector<std::size_t>{stage.out.str().size()});
     }
 }
@@ -71,7 +73,8 @@ TEST(Story, EveryBranchEndsWithExactlyOnePauseAfterItsLastText) {
         SCOPED_TRACE(branch.input);
         Stage stage(branch.input);
         tellStory(stage.console);
-        EXPECT_EQ(stage.out.str(), testing::storyUpToPause("Ann", "axe", branch.ending));
+        EXPECT_TRUE(testing::sameText(stage.out.str(),
+                                      testing::storyUpToPause("Ann", "axe", branch.ending)));
         EXPECT_EQ(stage.pausedAt, std::vector<std::size_t>{stage.out.str().size()});
     }
 }

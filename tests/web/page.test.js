@@ -44,6 +44,7 @@ function useBrowser() {
     browser = await puppeteer.launch({
       executablePath: process.env.HERO_CHROMIUM,
       headless: true,
+      protocolTimeout: 180000 * scale,
       args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync"],
     });
@@ -82,15 +83,35 @@ const hasEnded = (page) => page.$eval("#again", (button) => !button.hidden);
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Waits until the transcript reads exactly `expected`; on timeout, fails showing both.
+// Fails when the two texts differ, naming the first character that differs and what was
+// expected there, with a little around it: never megabytes of either.
+function assertSameText(actual, expected, what = "the transcript") {
+  if (actual === expected) {
+    return;
+  }
+  let at = 0;
+  while (at < actual.length && at < expected.length && actual[at] === expected[at]) {
+    at++;
+  }
+  const from = Math.max(0, at - 24);
+  assert.fail(`${what} differs at character ${at} (${actual.length} characters, ` +
+              `${expected.length} expected): from character ${from}, ` +
+              `${JSON.stringify(actual.slice(from, at + 24))} where ` +
+              `${JSON.stringify(expected.slice(from, at + 24))} was expected`);
+}
+
+// Waits until the transcript reads exactly `expected`, or no longer can (it is not a beginning
+// of it), and fails naming the first character that differs.
 async function waitForTranscript(page, expected) {
   try {
-    await page.waitForFunction(
-      (text) => document.getElementById("transcript").textContent === text,
-      { timeout: patience }, expected);
+    await page.waitForFunction((text) => {
+      const shown = document.getElementById("transcript").textContent;
+      return shown === text || !text.startsWith(shown);
+    }, { timeout: patience }, expected);
   } catch {
-    assert.equal(await transcriptOf(page), expected);
+    // Nothing more came in time: told below, as far as it came.
   }
+  assertSameText(await transcriptOf(page), expected);
 }
 
 // Types a line into the answer field and presses Enter; a long line is put in at once.
@@ -124,7 +145,7 @@ async function playSteps(page, steps, check = async () => {}, count = steps.leng
 async function play(page, run, check = async () => {}) {
   await playSteps(page, run.steps, check);
   await page.waitForSelector("#again:not([hidden])", { timeout: patience });
-  assert.equal(await transcriptOf(page), run.transcript);
+  assertSameText(await transcriptOf(page), run.transcript);
   await check("at the end");
 }
 
@@ -161,6 +182,24 @@ namedGroups.play_again = () => test("play again starts a fresh story with fresh 
   await page.close();
 });
 
+// Enter held down on Play again starts one story, and its repeats type nothing into it.
+namedGroups.play_again_held = () => test("Enter held on Play again starts one story and answers nothing in it", async () => {
+  const { page, problems } = await openStory();
+  await play(page, caseNamed("walked_away").typedAhead);
+  await page.focus("#again");
+  await page.keyboard.down("Enter");
+  for (let repeat = 0; repeat < 5; repeat++) {
+    await page.keyboard.down("Enter");
+  }
+  await page.keyboard.up("Enter");
+  await sleep(stillWaiting);
+  assert.equal(await transcriptOf(page), "Enter your hero's name:\n");
+  assert.equal(await focused(page), "answer");
+  await play(page, caseNamed("attack_goblin").stepByStep);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 // Keys that reach the page once the story is over, or as it ends, leave the finished story as
 // it is: a terminal shows nothing more for them either.
 namedGroups.finished_story_stays = () => test("Enter pressed again, held, or Space after the end leave the finished story as it is", async () => {
@@ -179,7 +218,7 @@ namedGroups.finished_story_stays = () => test("Enter pressed again, held, or Spa
     await page.keyboard.press(key);
   }
   await sleep(stillWaiting);
-  assert.equal(await transcriptOf(page), run.transcript);
+  assertSameText(await transcriptOf(page), run.transcript);
   assert.equal(await page.$eval("#status", (s) => s.textContent), "The story has ended.");
   assert.equal(await focused(page), "status");
   assert.deepEqual(problems, []);
@@ -337,7 +376,7 @@ namedGroups.choices_by_touch = () => test("after the two words a phone plays the
     }
   }
   await page.waitForSelector("#again:not([hidden])", { timeout: patience });
-  assert.equal(await transcriptOf(page), run.transcript);
+  assertSameText(await transcriptOf(page), run.transcript);
   assert.deepEqual(offered, [["1 Examine", "2 Ignore"], ["1 Attack", "2 Ignore"],
                              ["1 attack the goblin", "2 save the girl"]]);
   assert.equal(await page.evaluate(() => window.fieldFocused), 0, "the field never focused");
@@ -366,7 +405,7 @@ namedGroups.choices_by_keyboard = () => test("from the keyboard the choice butto
   assert.equal(await page.evaluate(() => document.activeElement.id), "enter");
   await page.keyboard.press("Enter");
   await page.waitForSelector("#again:not([hidden])", { timeout: patience });
-  assert.equal(await transcriptOf(page), run.transcript);
+  assertSameText(await transcriptOf(page), run.transcript);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -389,7 +428,7 @@ namedGroups.typed_early = () => test("lines typed before the story is ready are 
                  "the first prompt, written in the page, and none of the lines yet");
     await page.evaluate(() => window.releaseStory());
     await page.waitForSelector("#again:not([hidden])", { timeout: patience });
-    assert.equal(await transcriptOf(page), run.transcript, label);
+    assertSameText(await transcriptOf(page), run.transcript, `${label}: the transcript`);
     assert.deepEqual(problems, []);
     await page.close();
   }
@@ -425,8 +464,22 @@ const noWebAssembly = cannotStart + "WebAssembly is not available here, or is tu
 const cannotRun =
   cannotStart + "WebAssembly is not available here, or is turned off, or memory ran out.";
 const outOfMemory = cannotStart + "it ran out of memory.";
+const damaged = "This page could not start the story: its file is damaged. Get a fresh copy of it.";
+
+// Whether the page shows what a story that could not start shows: the notice and Play again.
+async function showsOnlyWhyItCannotStart(page) {
+  const visible = await page.evaluate(() => Object.fromEntries(
+    ["answer", "transcript", "hint", "save", "again"].map(
+      (id) => [id, document.getElementById(id).checkVisibility()])));
+  assert.deepEqual(visible, { answer: false, transcript: false, hint: false, save: false,
+                              again: true });
+  assert.equal(await transcriptOf(page), "", "no prompt left waiting");
+}
+
 namedGroups.start_fails = () => test("a story that cannot start says why in a sentence, shows nothing that waits, and starts on Play again", async () => {
-  for (const [breakage, said] of [["no_webassembly", noWebAssembly], ["compile_fails", cannotRun],
+  for (const [breakage, said] of [["no_webassembly", noWebAssembly],
+                                  ["compile_fails", cannotRun],
+                                  ["program_rejected", damaged],
                                   ["instantiate_fails", outOfMemory]]) {
     const breakBrowser = (page) => page.evaluateOnNewDocument((breakage) => {
       const real = { WebAssembly, compile: WebAssembly.compile,
@@ -438,6 +491,8 @@ namedGroups.start_fails = () => test("a story that cannot start says why in a se
       if (breakage === "no_webassembly") {
         delete window.WebAssembly;
       } else if (breakage === "compile_fails") {
+        WebAssembly.compile = () => Promise.reject(new Error("turned off by a policy"));
+      } else if (breakage === "program_rejected") {
         WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken"));
       } else {
         WebAssembly.instantiate = () => Promise.reject(
@@ -447,17 +502,41 @@ namedGroups.start_fails = () => test("a story that cannot start says why in a se
     const { page, problems } = await openStory(pageUrl, breakBrowser);
     await page.waitForSelector("#again:not([hidden])", { timeout: patience });
     assert.equal(await page.$eval("#status", (s) => s.textContent), said, breakage);
-    const visible = await page.evaluate(() => Object.fromEntries(
-      ["answer", "transcript", "hint", "save", "again"].map(
-        (id) => [id, document.getElementById(id).checkVisibility()])));
-    assert.deepEqual(visible, { answer: false, transcript: false, hint: false, save: false,
-                                again: true }, breakage);
-    assert.equal(await transcriptOf(page), "", "no prompt left waiting");
+    await showsOnlyWhyItCannotStart(page);
     await page.evaluate(() => window.mendBrowser());
     await page.click("#again");
     await play(page, caseNamed("walked_away").stepByStep);
     assert.deepEqual(problems, [], breakage);
     await page.close();
+  }
+});
+
+// A page file whose program was changed or cut short on its way says so, not that the browser
+// lacks anything.
+namedGroups.damaged_page = () => test("a page file whose program is damaged says so", async () => {
+  const fs = require("node:fs");
+  const os = require("node:os");
+  const html = fs.readFileSync(process.env.HERO_WEB_PAGE, "latin1");
+  const start = html.indexOf('id="hero-wasm">') + 'id="hero-wasm">'.length;
+  const end = html.indexOf("</script>", start);
+  const middle = Math.floor((start + end) / 2);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hero-damaged-"));
+  try {
+    for (const [damage, text] of [
+      ["changed", html.slice(0, middle) + "A".repeat(64) + html.slice(middle + 64)],
+      ["cut_short", html.slice(0, middle) + html.slice(end)],
+      ["no_base64", html.slice(0, middle) + "*" + html.slice(middle + 1)]]) {
+      const file = path.join(folder, `${damage}.html`);
+      fs.writeFileSync(file, text, "latin1");
+      const { page, problems } = await openStory(pathToFileURL(file).href);
+      await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+      assert.equal(await page.$eval("#status", (s) => s.textContent), damaged, damage);
+      await showsOnlyWhyItCannotStart(page);
+      assert.deepEqual(problems, [], damage);
+      await page.close();
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 
@@ -567,6 +646,95 @@ namedGroups.no_javascript = () => test("without JavaScript the page says the sto
   for (const selector of ["#transcript", "#typing", "#answer", "#enter", "#again", ".hint"]) {
     assert.equal(await page.$eval(selector, (e) => e.checkVisibility()), false, selector);
   }
+  await page.close();
+});
+
+// Copying the transcript gives every character it holds, the hidden middle of a folded run
+// included and none of what the page writes in its place.
+namedGroups.copy = () => test("a copy of the transcript holds the whole of a folded word", async () => {
+  const { page, problems } = await openStory();
+  const name = "n".repeat(10000) + "m".repeat(10006);
+  await waitForTranscript(page, "Enter your hero's name:\n");
+  await type(page, name);
+  await type(page, "axe");
+  await page.waitForFunction(
+    () => document.getElementById("transcript").textContent.includes("Press 1 to Examine"),
+    { timeout: patience });
+  const copied = await page.evaluate(() => {
+    const transcript = document.getElementById("transcript");
+    document.getSelection().selectAllChildren(transcript);
+    const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent("copy", { clipboardData: data, bubbles: true,
+                                                        cancelable: true }));
+    return [data.getData("text/plain"), transcript.textContent];
+  });
+  assert.equal(copied[0], copied[1], "the copy is the transcript's text");
+  assert.ok(copied[0].startsWith(`Enter your hero's name:\n${name}\n`));
+  assert.ok(!copied[0].includes("more characters"));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Whatever goes wrong between the field and the story (here, echoing the line) ends the story
+// with a sentence, rather than leave it waiting for a line that never comes.
+namedGroups.line_lost = () => test("a line that cannot reach the story ends it with a sentence", async () => {
+  const { page, problems } = await openStory();
+  await waitForTranscript(page, "Enter your hero's name:\n");
+  await page.evaluate(() => {
+    Terminal.prototype.echo = () => { throw new RangeError("Invalid string length"); };
+  });
+  await type(page, "Ann");
+  await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+  assert.match(await page.$eval("#status", (s) => s.textContent),
+               /^The story stopped unexpectedly: RangeError: Invalid string length/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// A name of 16 MiB and a weapon of 8 MiB, pasted on one line with the answers: the story takes
+// them whole and reaches the pause, every byte of both in the transcript as the story wrote it.
+// The expected transcript is the long name case's, with its words made larger.
+namedGroups.huge_words = () => test("a 16 MiB name and an 8 MiB weapon on one line reach the pause whole", async () => {
+  const { page, problems } = await openStory();
+  const run = caseNamed("long_name").typedAhead;
+  const [line] = run.steps.map((step) => step.typed);
+  const [shortName, weapon] = line.split(" ");
+  await waitForTranscript(page, run.steps[0].shown);
+  const differs = await page.evaluate(async (transcript, shortName, weapon, patience) => {
+    const name = "N".repeat(16 << 20);
+    const hugeWeapon = "W".repeat(8 << 20);
+    const expected = transcript.split(shortName).join(name).split(weapon).join(hugeWeapon);
+    const field = document.getElementById("answer");
+    field.value = `${name} ${hugeWeapon} 1 1 1`;
+    document.getElementById("enter").click();
+    const log = document.getElementById("transcript");
+    const prompt = "Press Enter to continue . . . ";
+    const deadline = performance.now() + patience;
+    while (!log.textContent.endsWith(prompt)) {
+      if (!document.getElementById("again").hidden) {
+        return `the story ended: ${document.getElementById("status").textContent}`;
+      }
+      if (performance.now() > deadline) {
+        return `no pause within ${patience} ms; the transcript ends ` +
+               JSON.stringify(log.textContent.slice(-80));
+      }
+      await new Promise((frame) => requestAnimationFrame(frame));
+    }
+    const shown = log.textContent;
+    const upToPause = expected.slice(0, expected.lastIndexOf(prompt) + prompt.length);
+    if (shown === upToPause) {
+      return "";
+    }
+    let at = 0;
+    while (at < shown.length && shown[at] === upToPause[at]) {
+      at++;
+    }
+    return `the transcript differs at character ${at} of ${upToPause.length}: ` +
+           JSON.stringify(shown.slice(at, at + 40)) + " where " +
+           JSON.stringify(upToPause.slice(at, at + 40)) + " was expected";
+  }, run.transcript, shortName, weapon, patience);
+  assert.equal(differs, "");
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

@@ -96,12 +96,12 @@ test("a program that writes other than the first screen keeps only what matched 
   assert.equal(element.textContent, "Enter your weapon:\n");
 });
 
-test("a wait tells the page what the story waits for and the question's line", async () => {
+test("a wait tells the page what the story waits for and the options the program names", async () => {
   const waits = [];
-  const terminal = new Terminal(new Element(), (awaited, line) => waits.push([awaited, line]));
+  const terminal = new Terminal(new Element(), (awaited, options) => waits.push([awaited, options]));
   terminal.show(utf8("Tale.\nPress 1 to Run or 2 to Hide\n\n"));
-  const line = terminal.nextLine("choice");
-  assert.deepEqual(waits, [["choice", "Press 1 to Run or 2 to Hide"]]);
+  const line = terminal.nextLine("choice", ["Run", "Hide"]);
+  assert.deepEqual(waits, [["choice", ["Run", "Hide"]]]);
   terminal.enter("1");
   assert.deepEqual(await line, utf8("1\n"));
   assert.equal(terminal.element.textContent, "Tale.\nPress 1 to Run or 2 to Hide\n\n1\n");
@@ -164,4 +164,37 @@ test("a word of megabytes shows its ends and how much lies between, and keeps ev
   assert.ok(laidOut.length < 10000, `${laidOut.length} characters laid out`);
   assert.ok(laidOut.startsWith(`Hello ${"a".repeat(2048)}`) && laidOut.includes(`${"c".repeat(2047)}, and short`),
             laidOut.slice(0, 100));
+});
+
+test("a word of 24 MiB, every blank of JavaScript's kind around it, folds and reaches the story whole", async () => {
+  const element = new Element();
+  const terminal = new Terminal(element, () => {});
+  const word = "w".repeat(24 << 20);
+  const line = terminal.nextLine("word");
+  terminal.enter(`${word}\u3000${word.slice(0, 20000)}\u00a0x`);
+  const bytes = await line;
+  assert.equal(bytes.length, utf8(`${word}\u3000${word.slice(0, 20000)}\u00a0x\n`).length);
+  const echo = element.children.at(-1);
+  const parts = echo.children.map((node) => (typeof node === "string" ? node.length : "elided"));
+  assert.deepEqual(parts, [2048, "elided", 2048, 1 + 2048, "elided", 2048, 3]);
+  assert.equal(echo.textContent.length, word.length + 1 + 20000 + 3);
+});
+
+test("a line that cannot be echoed gives the story up, saying why, and hands it nothing more", async () => {
+  const pending = (promise) => Promise.race([promise.then(() => "settled"), Promise.resolve("pending")]);
+  const element = new Element();
+  const terminal = new Terminal(element, () => {});
+  const line = terminal.nextLine("word");
+  element.append = () => { throw new RangeError("Invalid string length"); };
+  terminal.enter("Ann");
+  await assert.rejects(terminal.failed, RangeError);
+  assert.equal(await pending(line), "pending", "the story is handed nothing");
+  assert.equal(await pending(terminal.nextLine("word")), "pending", "nor later");
+  // Typed ahead, before the story asks again: the same.
+  const ahead = new Terminal(element, () => {});
+  const first = ahead.nextLine("word");
+  ahead.enter("Ann");
+  ahead.enter("axe");
+  await assert.rejects(ahead.failed, RangeError);
+  assert.equal(await pending(first), "pending");
 });

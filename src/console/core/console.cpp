@@ -12,13 +12,6 @@
 namespace hero {
 namespace {
 
-// A string grows by doubling its room, copying what it holds each time. For a word this long or
-// longer, the copies and the fresh memory they touch cost more than making room for it at once.
-// It is more than the input buffer and a pipe hold together (1 MiB each, as Linux allows a pipe
-// by default): only the rest of a file, which does not hang on when input happens to arrive,
-// makes room ahead, so a story through a pipe takes the same memory however its input comes.
-constexpr std::size_t largeWord = std::size_t{4} << 20;
-
 // Room made ahead that the word left unused is given back, by copying the word into a block
 // that fits; less than this is not worth a copy of the whole word.
 constexpr std::size_t smallSurplus = std::size_t{64} << 10;
@@ -35,11 +28,33 @@ Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAids aid
 
 void Console::write(std::string_view text) {
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (aids_.awaiting) {
+        note(text);
+    }
 }
 
 void Console::endLine() {
     out_.put('\n');
     out_.flush();
+    line_.clear();
+}
+
+void Console::note(std::string_view text) {
+    for (;;) {
+        const std::size_t lineEnd = text.find('\n');
+        std::string_view piece = text.substr(0, lineEnd);
+        piece.remove_prefix(piece.size() - std::min(piece.size(), askedOnAtMost));
+        line_.erase(0, line_.size() - std::min(line_.size(), askedOnAtMost - piece.size()));
+        line_.append(piece);
+        if (line_.find_first_not_of(" \t") != std::string::npos) {
+            askedOn_ = line_;
+        }
+        if (lineEnd == std::string_view::npos) {
+            return;
+        }
+        line_.clear();
+        text.remove_prefix(lineEnd + 1);
+    }
 }
 
 // Every read flushes first, so the prompt is on the console while the program waits. Once the
@@ -54,7 +69,7 @@ bool Console::beforeWaiting(Answer answer) {
         return false;
     }
     if (aids_.awaiting) {
-        aids_.awaiting(answer);
+        aids_.awaiting(answer, askedOn_);
     }
     return true;
 }

@@ -18,11 +18,21 @@ using InputAhead = std::function<std::size_t()>;
 // empty, `allocate` runs as it is.
 using AskForRoom = std::function<void(const std::function<void()>& allocate)>;
 
+// A string grows by doubling its room, copying what it holds each time. For a word this long or
+// longer, the copies and the fresh memory they touch cost more than making room for it at once.
+// It is more than the input buffer (1 MiB) and a pipe hold together (1 MiB at most, which an
+// unprivileged process may raise a Linux pipe to; 64 KiB by default): only the rest of a file,
+// which does not hang on when input happens to arrive, makes room ahead, so a story through a
+// pipe takes the same memory however its input comes.
+constexpr std::size_t largeWord = std::size_t{4} << 20;
+
 // What the story waits for when it reads: a word, a numbered choice, or the pause's line.
 enum class Answer { word, choice, pause };
 
-// Told what the story waits for, before each read and the pause begin.
-using Awaiting = std::function<void(Answer)>;
+// Told what the story waits for, before each read and the pause begin, and the line it asks
+// it on: the last line written with anything but blanks on it, ended or not (its last
+// `Console::askedOnAtMost` bytes).
+using Awaiting = std::function<void(Answer, std::string_view askedOn)>;
 
 // What the console may be given beyond its two streams and its pause, where whoever makes it
 // knows better; each may be left empty.
@@ -38,6 +48,10 @@ struct InputAids {
 class Console {
 public:
     using Pause = std::function<void()>;
+
+    // How much of the line a question is asked on the awaiting aid is told: more than any of the
+    // story's questions, and no copy of a word of megabytes.
+    static constexpr std::size_t askedOnAtMost = 256;
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
     // of the read operations; the input stream is set to let it. Once a write has failed (the
@@ -71,6 +85,10 @@ private:
 
     void askForRoom(const std::function<void()>& allocate) const;
 
+    // Keeps the end of the line being written, and of the last one with text, for whoever is told
+    // what the story waits for.
+    void note(std::string_view text);
+
     // Flushes what was written, and tells what the story waits for next; false where the
     // output has failed, and the input is set failed with it.
     bool beforeWaiting(Answer answer);
@@ -79,6 +97,9 @@ private:
     std::ostream& out_;
     Pause pause_;
     InputAids aids_;
+    // The end of the line being written, and of the last line with anything but blanks on it.
+    std::string line_;
+    std::string askedOn_;
 };
 
 }  // namespace hero

@@ -36,8 +36,6 @@ struct Calls {
     // How many bytes of standard input a read would take now without waiting: the rest of a
     // file, or what a pipe or terminal holds. Empty, or 0, where that is unknown.
     std::function<std::size_t()> inputReady{};
-    // Process-wide settings for talking through the standard streams, made once, at start.
-    std::function<void()> prepareProcess{};
     // The platform's own pause command, run and waited for. Empty: the console pauses by itself.
     std::function<void()> pauseCommand{};
     // Whether standard input is a terminal, whose Enter may come as a carriage return (raw
@@ -54,9 +52,21 @@ struct Calls {
     std::string_view helpOption{};
     // What ends the pause, as the help names it.
     std::string_view pauseEndsAt = "Enter";
+    // Where the help sends its reader for more, in a sentence.
+    std::string_view moreHelp = "The manual page tells more: man hero.";
 };
 
 // This platform's calls on the process's standard streams.
 Calls standardStreams();
+
+// Process-wide settings for talking through the standard streams (on POSIX, a write to a reader
+// that went away, or past the file-size limit, fails instead of ending the process). Made once,
+// first thing at start, before anything is written.
+void prepareProcess();
+
+// Writes the program's reason for stopping, a line, to standard error: waiting for room as the
+// story's output does, and giving up quietly only when standard error is gone or fails. It asks
+// for no memory, so it can tell that memory ran out.
+void tellReason(std::string_view line) noexcept;
 
 }  // namespace hero::platform

@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform.hpp"
@@ -26,7 +27,8 @@ using posix::SystemCalls;
 // program says EAGAIN instead of waiting; the story waits here, however long it takes. Returns
 // why it cannot wait: poll failed, or found no such descriptor. Trying the call again then would
 // only spin.
-std::error_code waitUntilReady(const SystemCalls& system, int fd, short events) {
+template <typename System>
+std::error_code waitUntilReady(const System& system, int fd, short events) {
     pollfd ready{fd, events, 0};
     for (;;) {
         if (system.poll(&ready, 1, -1) >= 0) {
@@ -49,13 +51,6 @@ bool mustWait() {
     }
 #endif
     return errno == EAGAIN;
-}
-
-void prepareProcess() {
-    // A reader that went away, or a file grown to the size limit, must not kill the program: the
-    // write fails instead, the story stops there and the program reports the failure.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
 ReadResult readInput(const SystemCalls& system, std::span<char> into) {
@@ -90,15 +85,17 @@ std::size_t inputReady() {
                : 0;
 }
 
-std::error_code writeOutput(const SystemCalls& system, std::span<const char> bytes) {
+// Writes all the bytes to the descriptor, waiting for room where it was left non-blocking.
+template <typename System>
+std::error_code writeAll(const System& system, int fd, std::span<const char> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = system.write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = system.write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(written));
         } else if (written == 0) {
             return std::make_error_code(std::errc::io_error);  // took nothing, said nothing
         } else if (mustWait()) {
-            if (const std::error_code failure = waitUntilReady(system, STDOUT_FILENO, POLLOUT)) {
+            if (const std::error_code failure = waitUntilReady(system, fd, POLLOUT)) {
                 return failure;
             }
         } else if (errno != EINTR) {
@@ -145,15 +142,32 @@ Calls posix::streamsOver(SystemCalls system) {
     const auto shared = std::make_shared<const SystemCalls>(std::move(system));
     return {.readInput = [shared](std::span<char> into) { return readInput(*shared, into); },
             .writeOutput =
-                [shared](std::span<const char> bytes) { return writeOutput(*shared, bytes); },
+                [shared](std::span<const char> bytes) {
+                    return writeAll(*shared, STDOUT_FILENO, bytes);
+                },
             .inputReady = inputReady,
-            .prepareProcess = prepareProcess,
             .inputIsTerminal = inputIsTerminal,
             .inputEchoesOnOutput = inputEchoesOnOutput};
 }
 
 Calls standardStreams() {
     return posix::streamsOver({.read = ::read, .write = ::write, .poll = ::poll});
+}
+
+void prepareProcess() {
+    // A reader that went away, or a file grown to the size limit, must not kill the program: the
+    // write fails instead, the story stops there and the program reports the failure.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+void tellReason(std::string_view line) noexcept {
+    // The process's own calls, held without the memory a std::function may take.
+    struct {
+        decltype(&::write) write = ::write;
+        decltype(&::poll) poll = ::poll;
+    } const process;
+    static_cast<void>(writeAll(process, STDERR_FILENO, line));
 }
 
 }  // namespace hero::platform

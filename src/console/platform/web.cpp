@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform.hpp"
 
 namespace {
 
 // Waits for the player's next line, as UTF-8 bytes with its line break, and keeps it for
-// takeLine; returns their count. The page is told what the line answers, by name (nameOf).
+// takeLine; returns their count. The page is told what the line answers, by name (nameOf), and
+// for a numbered choice what its two options are, as the question names them (empty where it
+// names none).
 // NOLINTNEXTLINE: the macro defines a function from JavaScript.
-EM_ASYNC_JS(int, waitForLine, (const char* awaited), {
-    Module.heroLine = await Module.heroNextLine(UTF8ToString(awaited));
+EM_ASYNC_JS(int, waitForLine, (const char* awaited, const char* first, const char* second), {
+    Module.heroLine = await Module.heroNextLine(UTF8ToString(awaited),
+                                                [ UTF8ToString(first), UTF8ToString(second) ]);
     return Module.heroLine.length;
 })
 
@@ -38,10 +42,39 @@ std::string& typed() {
     return line;
 }
 
-// What the story waits for now, as the console last told it.
-hero::Answer& awaited() {
-    static hero::Answer answer = hero::Answer::word;
-    return answer;
+// What the story waits for now, as the console last told it, and a choice's two options.
+struct Awaited {
+    hero::Answer answer = hero::Answer::word;
+    std::string first;
+    std::string second;
+};
+
+Awaited& awaited() {
+    static Awaited now;
+    return now;
+}
+
+// The two options a question names at the end of its line, "Press 1 to <first> or 2 to
+// <second>", with no full stop after the second; none where the line is worded otherwise.
+Awaited optionsOf(hero::Answer answer, std::string_view askedOn) {
+    constexpr std::string_view opening = "Press 1 to ";
+    constexpr std::string_view between = " or 2 to ";
+    const std::size_t start = askedOn.rfind(opening);
+    if (answer != hero::Answer::choice || start == std::string_view::npos) {
+        return {.answer = answer};
+    }
+    askedOn.remove_prefix(start);
+    const std::size_t split = askedOn.find(between);
+    if (split == std::string_view::npos) {
+        return {.answer = answer};
+    }
+    std::string_view second = askedOn.substr(split + between.size());
+    if (second.ends_with('.')) {
+        second.remove_suffix(1);
+    }
+    return {.answer = answer,
+            .first = std::string(askedOn.substr(opening.size(), split - opening.size())),
+            .second = std::string(second)};
 }
 
 // What the story waits for, by the name the page knows it by: "word", "choice" or "pause".
@@ -65,7 +98,9 @@ namespace {
 ReadResult readInput(std::span<char> into) {
     std::string& line = typed();
     if (line.empty()) {
-        line.resize(static_cast<std::size_t>(waitForLine(nameOf(awaited()))));
+        const Awaited& now = awaited();
+        line.resize(static_cast<std::size_t>(
+            waitForLine(nameOf(now.answer), now.first.c_str(), now.second.c_str())));
         takeLine(line.data());
     }
     const std::size_t count = std::min(into.size(), line.size());
@@ -90,7 +125,14 @@ Calls standardStreams() {
             .writeOutput = writeOutput,
             .inputReady = inputReady,
             .inputEchoesOnOutput = [] { return true; },
-            .awaiting = [](hero::Answer answer) { awaited() = answer; }};
+            .awaiting = [](hero::Answer answer,
+                           std::string_view askedOn) { awaited() = optionsOf(answer, askedOn); }};
 }
+
+// The page needs no settings of the process.
+void prepareProcess() {}
+
+// The page shows the reason where the story stood, as the rest of what the program writes.
+void tellReason(std::string_view line) noexcept { showOutput(line.data(), line.size()); }
 
 }  // namespace hero::platform

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform.hpp"
 
@@ -39,12 +40,6 @@ std::error_code lastFailure() {
     }
 }
 
-void readPipesAndFilesAsTheyAre() {
-    if (::_isatty(0) == 0) {
-        static_cast<void>(::_setmode(0, _O_BINARY));
-    }
-}
-
 ReadResult readInput(std::span<char> into) {
     _doserrno = 0;
     const int got =
@@ -55,11 +50,12 @@ ReadResult readInput(std::span<char> into) {
     return {.size = static_cast<std::size_t>(got)};
 }
 
-std::error_code writeOutput(std::span<const char> bytes) {
+// Writes all the bytes to the descriptor.
+std::error_code writeAll(int fd, std::span<const char> bytes) {
     while (!bytes.empty()) {
         _doserrno = 0;
         const int written = ::_write(
-            1, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), largestTransfer)));
+            fd, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), largestTransfer)));
         if (written < 0) {
             return lastFailure();
         }
@@ -85,11 +81,19 @@ void runPauseCommand() {
 
 Calls standardStreams() {
     return {.readInput = readInput,
-            .writeOutput = writeOutput,
-            .prepareProcess = readPipesAndFilesAsTheyAre,
+            .writeOutput = [](std::span<const char> bytes) { return writeAll(1, bytes); },
             .pauseCommand = runPauseCommand,
             .helpOption = "/?",
-            .pauseEndsAt = "a key"};
+            .pauseEndsAt = "a key",
+            .moreHelp = "README.txt, beside hero.exe, tells more."};
 }
+
+void prepareProcess() {
+    if (::_isatty(0) == 0) {
+        static_cast<void>(::_setmode(0, _O_BINARY));
+    }
+}
+
+void tellReason(std::string_view line) noexcept { static_cast<void>(writeAll(2, line)); }
 
 }  // namespace hero::platform

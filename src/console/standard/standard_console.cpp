@@ -5,6 +5,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -21,10 +22,13 @@ bool ask(const std::function<bool()>& fact) { return fact && fact(); }
 
 }  // namespace
 
+// The members are built in the order they are declared, and later ones use earlier ones: the
+// buffers take the platform's calls, the streams their buffers, the console the streams.
 struct StandardConsole::Streams {
     Streams(platform::Calls platform, BufferSizes sizes, AskForRoom askForRoom)
         : calls(std::move(platform)),
-          inputBuffer(calls.readInput, sizes.input, calls.inputReady),
+          inputBuffer([this](std::span<char> into) { return read(into); }, sizes.input,
+                      calls.inputReady),
           outputBuffer(calls.writeOutput, sizes.output),
           input(&inputBuffer),
           output(&outputBuffer),
@@ -33,18 +37,31 @@ struct StandardConsole::Streams {
                    .askForRoom = std::move(askForRoom),
                    .awaiting = calls.awaiting}) {}
 
+    // Whether everything written so far has reached the output: it is sent out here, before
+    // anything is read or waited for, so the player sees what is asked. Once a write has failed,
+    // nobody sees it, and nothing is read or waited for again.
+    bool outputHolds() { return outputBuffer.pubsync() == 0; }
+
+    // Every read of the input, the story's and the pause's alike, comes through here; after a
+    // failed write the input is at its end.
+    platform::ReadResult read(std::span<char> into) {
+        return outputHolds() ? calls.readInput(into) : platform::ReadResult{};
+    }
+
     // The pause, where the platform has no command of its own: the prompt, on a line of its own;
     // then the rest of the line the last answer was on is skipped and the next line taken; then
     // the prompt's line is ended, unless the player's Enter was echoed as a line break onto this
-    // output after it.
+    // output after it. All of it is written through the console, as the story's texts are.
     void pause() {
         // The pause starts a line of its own, where the story's last text left its line open.
         const bool lineOpen = !outputBuffer.endsLine();
         if (calls.pauseCommand) {
             if (lineOpen) {
-                output << '\n' << std::flush;
+                console.endLine();
             }
-            calls.pauseCommand();
+            if (outputHolds()) {
+                calls.pauseCommand();
+            }
             return;
         }
         // A terminal in raw mode sends Enter as a carriage return.
@@ -52,9 +69,9 @@ struct StandardConsole::Streams {
         // What arrived before the prompt was typed, and echoed, before it.
         const std::size_t typedAhead = inputBuffer.ahead();
         if (lineOpen) {
-            output << '\n';
+            console.write("\n");
         }
-        output << pausePrompt << std::flush;
+        console.write(pausePrompt);
 
         // Where the last read found the end of the input, its line is over already; reading
         // again waits for a new line where the input can go on after its end (a terminal after
@@ -81,7 +98,7 @@ struct StandardConsole::Streams {
         const bool echoedAfterPrompt =
             end == '\n' && consumed > typedAhead && ask(calls.inputEchoesOnOutput);
         if (!echoedAfterPrompt) {
-            output << '\n' << std::flush;
+            console.endLine();
         }
     }
 
@@ -93,9 +110,6 @@ struct StandardConsole::Streams {
     Console console;
 };
 
-StandardConsole::StandardConsole(AskForRoom askForRoom)
-    : StandardConsole(platform::standardStreams(), {}, std::move(askForRoom)) {}
-
 StandardConsole::StandardConsole(platform::Calls calls, BufferSizes sizes, AskForRoom askForRoom)
     : streams_(std::make_unique<Streams>(std::move(calls), sizes, std::move(askForRoom))) {}
 
@@ -104,8 +118,7 @@ StandardConsole::~StandardConsole() = default;
 Console& StandardConsole::console() { return streams_->console; }
 
 std::optional<StreamFailure> StandardConsole::finish() {
-    // Straight to the buffer: the stream, once failed, would throw rather than tell.
-    static_cast<void>(streams_->outputBuffer.pubsync());
+    static_cast<void>(streams_->outputHolds());
     // A failed write stops the story, so a failed read, if any, came first.
     if (const std::error_code cause = streams_->inputBuffer.failure()) {
         return StreamFailure{StreamFailure::Stream::input, cause};
@@ -114,12 +127,6 @@ std::optional<StreamFailure> StandardConsole::finish() {
         return StreamFailure{StreamFailure::Stream::output, cause};
     }
     return std::nullopt;
-}
-
-void prepareProcessForStandardStreams() {
-    if (const auto prepare = platform::standardStreams().prepareProcess) {
-        prepare();
-    }
 }
 
 }  // namespace hero

@@ -30,14 +30,13 @@ struct StreamFailure {
 // platform has no pause command of its own, it pauses by itself: it writes a prompt, on a line
 // of its own, skips the rest of the line the last answer was on and waits for the next line,
 // then ends the prompt's line unless the player's Enter was echoed onto the output after it.
-// A read that fails is the end of the input; a write that fails stops the story (see Console).
+// A read that fails is the end of the input; a write that fails stops the story: nothing is read
+// or waited for after it, the pause's own reads and the platform's pause command included.
 // Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
-    // Over the platform's standard streams. Room ahead for a long word is asked for through
-    // `askForRoom` (see Console).
-    explicit StandardConsole(AskForRoom askForRoom = {});
-    // Over the given calls in place of the platform's.
+    // Over the given calls: the platform's standard streams' in the program, fakes in tests. Room
+    // ahead for a long word is asked for through `askForRoom` (see Console).
     explicit StandardConsole(platform::Calls calls, BufferSizes sizes = {},
                              AskForRoom askForRoom = {});
     ~StandardConsole();
@@ -57,10 +56,5 @@ private:
     struct Streams;
     std::unique_ptr<Streams> streams_;
 };
-
-// Readies the process for the standard console (on POSIX, a write to a reader that went away,
-// or past the file-size limit, fails instead of ending the process). A setting of the whole
-// process: made once, at start, before the console.
-void prepareProcessForStandardStreams();
 
 }  // namespace hero

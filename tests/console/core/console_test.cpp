@@ -160,6 +160,9 @@ TEST(ReadAfterFailure, InputEndingRightAfterAValueFailsTheNextRead) {
     EXPECT_EQ(second, 9);
 }
 
+// A stream buffer's areas are pointers into its text, moved by arithmetic.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
 // Input that hands over its bytes and then runs out of memory, as a word too long to hold does.
 class InputThatRunsOutOfMemory : public std::streambuf {
 public:
@@ -211,6 +214,8 @@ private:
     std::string text_;
     std::size_t at_ = 0;
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 struct Ahead {
     std::size_t wordSize;
@@ -300,25 +305,43 @@ protected:
 
 // Before each read and the pause, whoever shows the player the question is told what the story
 // waits for, once what was written is shown.
-TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShown) {
+// Each wait is told once what was written is shown, with the line it is asked on: the last line
+// written with text on it, however it was split into texts and whether it was ended or not, and
+// only its end when it is long.
+TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShownWithItsLine) {
+    struct Told {
+        Answer answer;
+        std::string shown;
+        std::string askedOn;
+        bool operator==(const Told&) const = default;
+    };
     ConsoleScreen screen;
     std::ostream out(&screen);
-    std::istringstream in("Ann 1");
-    std::vector<std::pair<Answer, std::string>> told;
-    Console console(in, out, [] {},
-                    {.awaiting = [&](Answer answer) { told.emplace_back(answer, screen.shown); }});
+    std::istringstream in("Ann 1 2");
+    std::vector<Told> told;
+    Console console(in, out, [] {}, {.awaiting = [&](Answer answer, std::string_view askedOn) {
+                        told.push_back({answer, screen.shown, std::string(askedOn)});
+                    }});
     std::string word;
     std::int32_t choice = 0;
     console.write("name:");
     console.readWord(word);
-    console.write("choice:");
+    console.write("Hello.\nPress 1 to ");
+    console.write("Run or 2 to Hide");
+    console.endLine();
     console.readChoice(choice);
-    console.write("end.");
+    const std::string longLine(3 * Console::askedOnAtMost, 'x');
+    console.write("\n" + longLine);
+    console.write("end.\n \n");
+    console.readChoice(choice);
     console.pause();
+    const std::string question = "name:Hello.\nPress 1 to Run or 2 to Hide\n";
+    const std::string tail = longLine.substr(0, Console::askedOnAtMost - 4) + "end.";
     EXPECT_EQ(told,
-              (std::vector<std::pair<Answer, std::string>>{{Answer::word, "name:"},
-                                                           {Answer::choice, "name:choice:"},
-                                                           {Answer::pause, "name:choice:end."}}));
+              (std::vector<Told>{{Answer::word, "name:", "name:"},
+                                 {Answer::choice, question, "Press 1 to Run or 2 to Hide"},
+                                 {Answer::choice, question + "\n" + longLine + "end.\n \n", tail},
+                                 {Answer::pause, question + "\n" + longLine + "end.\n \n", tail}}));
 }
 
 TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {

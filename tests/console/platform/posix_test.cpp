@@ -68,7 +68,8 @@ public:
     // Fills the pipe but for `room` bytes, with a byte no test writes.
     void fillBut(int room) const {
         const std::string filler(static_cast<std::size_t>(page - room), '.');
-        static_cast<void>(::write(writer_, filler.data(), filler.size()));
+        ASSERT_EQ(::write(writer_, filler.data(), filler.size()),
+                  static_cast<ssize_t>(filler.size()));
     }
 
     void makeNonblocking() const { ::fcntl(writer_, F_SETFL, O_NONBLOCK); }
@@ -90,7 +91,7 @@ public:
             if (::poll(&ready, 1, 100) <= 0) {
                 continue;
             }
-            const ssize_t n = ::read(reader_, bytes.data() + got, count - got);
+            const ssize_t n = ::read(reader_, &bytes[got], count - got);
             if (n <= 0) {
                 break;
             }

@@ -15,7 +15,6 @@
 namespace hero {
 namespace {
 
-using testing::Piece;
 using testing::ScriptedInput;
 
 TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "expected_story.hpp"
 #include "pause_timings.hpp"
+#include "same_text.hpp"
 #include "scripted_input.hpp"
 #include "story.hpp"
 #include "table.hpp"
@@ -189,7 +192,8 @@ TEST_P(PauseOverAPipe, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrL
         tellStory(standard.console());
         EXPECT_FALSE(standard.finish());
     }
-    EXPECT_EQ(platform.output, testing::storyThenPausePrompt(c.name, c.weapon, c.ending) + "\n");
+    EXPECT_TRUE(testing::sameText(
+        platform.output, testing::storyThenPausePrompt(c.name, c.weapon, c.ending) + "\n"));
     EXPECT_EQ(platform.input.waited(), !c.endsByItself);
 }
 
@@ -215,7 +219,7 @@ TEST_P(PausePrompt, StartsALineOfItsOwnWithNoBlankLineBefore) {
         standard.console().write(c.text);
         standard.console().pause();
     }
-    EXPECT_EQ(platform.output, c.shown + pausePrompt + "\n");
+    EXPECT_TRUE(testing::sameText(platform.output, c.shown + pausePrompt + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,32 +279,60 @@ INSTANTIATE_TEST_SUITE_P(
     ByLabel{});
 
 // Once a write fails, nobody sees what the story writes or asks next: the whole story runs
-// through without reading anything, or waiting at the pause, or writing again, and the console
-// tells the failure at the end. Where the platform has a pause command, it is not run either.
-TEST(FailedWrite, StopsAllReadingAndThePauseAndIsToldAtTheEnd) {
-    for (const bool pauseCommand : {false, true}) {
-        SCOPED_TRACE(pauseCommand ? "with a pause command" : "with the console's own pause");
-        FakePlatform platform({"Ann axe 1 1 1\n\n"}, false, false);
-        platform::Calls calls = platform.calls();
-        int writes = 0;
-        calls.writeOutput = [&](std::span<const char> /*bytes*/) {
-            ++writes;
-            return std::make_error_code(std::errc::broken_pipe);
-        };
-        int commands = 0;
-        if (pauseCommand) {
-            calls.pauseCommand = [&] { ++commands; };
-        }
-        StandardConsole standard(calls);
-        tellStory(standard.console());
+// through without reading anything more, or waiting at the pause, or writing again, and the
+// console tells the failure at the end. Where the platform has a pause command, it is not run
+// either. The output fails at every byte of every ending up to the wait, the pause's line break
+// and prompt included, with every answer but the pause's Enter typed.
+TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
+    struct Play {
+        const char* answers;
+        testing::Ending ending;
+    };
+    for (const Play play : {Play{"Ann axe 1 1 1\n", testing::Ending::attackGoblin},
+                            Play{"Ann axe 1 1 2\n", testing::Ending::saveGirl},
+                            Play{"Ann axe 1 2\n", testing::Ending::villagersLost},
+                            Play{"Ann axe 2\n", testing::Ending::walkedAway}}) {
+        for (const bool pauseCommand : {false, true}) {
+            const std::string story = testing::storyUpToPause("Ann", "axe", play.ending);
+            const std::string whole =
+                pauseCommand ? story + testing::pauseLineStart(story)
+                             : testing::storyThenPausePrompt("Ann", "axe", play.ending);
+            for (std::size_t room = 0; room < whole.size(); ++room) {
+                SCOPED_TRACE(::testing::Message()
+                             << "the output failing after " << room << " bytes of " << play.answers
+                             << (pauseCommand ? ", with a pause command" : ""));
+                FakePlatform platform({play.answers}, false, false);
+                platform::Calls calls = platform.calls();
+                std::string output;
+                bool failed = false;
+                calls.writeOutput = [&](std::span<const char> bytes) {
+                    EXPECT_FALSE(failed) << "nothing is written once the output has failed";
+                    const std::size_t taken = std::min(bytes.size(), room - output.size());
+                    output.append(bytes.data(), taken);
+                    failed = taken < bytes.size();
+                    return failed ? std::make_error_code(std::errc::file_too_large)
+                                  : std::error_code{};
+                };
+                calls.readInput = [&](std::span<char> into) {
+                    EXPECT_FALSE(failed) << "nothing is read once the output has failed";
+                    return platform.input.read(into);
+                };
+                if (pauseCommand) {
+                    calls.pauseCommand = [&] {
+                        ADD_FAILURE() << "no pause command run for no one";
+                    };
+                }
+                StandardConsole standard(calls);
+                tellStory(standard.console());
+                const std::optional<StreamFailure> told = standard.finish();
 
-        EXPECT_EQ(platform.input.reads(), 0) << "nothing read once the output failed";
-        EXPECT_EQ(commands, 0) << "no pause command run for no one";
-        const std::optional<StreamFailure> told = standard.finish();
-        ASSERT_TRUE(told);
-        EXPECT_EQ(told->stream, StreamFailure::Stream::output);
-        EXPECT_EQ(told->cause, std::errc::broken_pipe);
-        EXPECT_EQ(writes, 1) << "nothing is written once the output has failed";
+                EXPECT_FALSE(platform.input.waited()) << "the pause waits for no one";
+                ASSERT_TRUE(told);
+                EXPECT_EQ(told->stream, StreamFailure::Stream::output);
+                EXPECT_EQ(told->cause, std::errc::file_too_large);
+                ASSERT_TRUE(testing::sameText(output, whole.substr(0, room)));
+            }
+        }
     }
 }
 

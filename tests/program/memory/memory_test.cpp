@@ -1,7 +1,12 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -10,6 +15,19 @@
 
 namespace hero::process {
 namespace {
+
+// The address space the process has now, in bytes.
+std::size_t addressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmSize:") {
+            std::size_t kib = 0;
+            status >> kib;
+            return kib << 10;
+        }
+    }
+    return 0;
+}
 
 // The new-handler a test sets, which counts its calls and then steps aside.
 int newHandlerCalls = 0;
@@ -40,6 +58,36 @@ TEST(AskWithoutTheReserve, IsRefusedWithoutTheNewHandlerWhichIsSetBack) {
     EXPECT_EQ(newHandlerCalls, 0);
     EXPECT_EQ(during, nullptr);
     EXPECT_EQ(after, &countingNewHandler) << "the handler is set back";
+}
+
+// The memory kept back goes back to the C library the first time memory runs out, so that what
+// then fits in it can still be had: the exception that reports the failure, the line that tells
+// it. In a process of its own, whose address space is held to little more than it has: once
+// everything is taken, a block smaller than what was kept back is had all the same.
+TEST(KeepMemoryToReportRunningOut, GivesItBackWhenMemoryRunsOut) {
+    if (testing::addressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer's allocator takes memory apart from the C library's";
+    }
+    const auto runOut = [] {
+        if (!keepMemoryToReportRunningOut()) {
+            std::_Exit(2);
+        }
+        rlimit little{};
+        ::getrlimit(RLIMIT_AS, &little);
+        little.rlim_cur = addressSpace() + (std::size_t{1} << 20);
+        ::setrlimit(RLIMIT_AS, &little);
+        // Everything there is, in small blocks, never given back.
+        while (std::malloc(256) != nullptr) {  // NOLINT(*-no-malloc)
+        }
+        try {
+            static_cast<void>(std::make_unique<char[]>(4096));  // NOLINT(*-avoid-c-arrays)
+        } catch (const std::bad_alloc&) {
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(runOut(), ::testing::ExitedWithCode(0), "")
+        << "status 1: the block was refused, the memory kept back not given back";
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include <thread>
 #include <utility>
 
-extern char** environ;
+#include "first_difference.hpp"
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): unistd.h's, by POSIX
 
 namespace hero::testing {
 namespace {
@@ -52,6 +54,20 @@ Pipe makePipe() {
 
 void setNonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// Fills the pipe of `filledWith` bytes, to the last byte it holds.
+void fill(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    setNonblocking(fd);
+    // A page at a time, then the last bytes one by one: a write of a page or less goes in whole
+    // or not at all.
+    const std::string filler(4096, filledWith);
+    for (const std::size_t size : {filler.size(), std::size_t{1}}) {
+        while (::write(fd, filler.data(), size) > 0) {
+        }
+    }
+    ::fcntl(fd, F_SETFL, flags);
+}
+
 // The terminal on `fd` in raw mode as `stty raw` sets it, echo left as it was.
 void makeRaw(int fd) {
     termios settings{};
@@ -69,7 +85,8 @@ std::vector<char*> argumentsOf(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
+        // exec takes char* const[], yet changes nothing.
+        argv.push_back(const_cast<char*>(word.c_str()));  // NOLINT(*-const-cast)
     }
     argv.push_back(nullptr);
     return argv;
@@ -233,6 +250,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         std::vector<char*> argv = argumentsOf(command);
         const bool nonblocking = options.nonblockingInput || options.nonblockingOutput;
         Pipe out = options.outputToPipe ? makePipe() : Pipe{};
+        if (options.outputToOtherTerminal) {
+            int otherController = -1;
+            int otherTerminal = -1;
+            if (::openpty(&otherController, &otherTerminal, nullptr, nullptr, nullptr) != 0) {
+                fail("openpty");
+            }
+            ::fcntl(otherController, F_SETFD, FD_CLOEXEC);
+            ::fcntl(otherTerminal, F_SETFD, FD_CLOEXEC);
+            out = {UniqueFd(otherController), UniqueFd(otherTerminal)};
+        }
         int controller = -1;
         pid_ = ::forkpty(&controller, nullptr, nullptr, nullptr);
         if (pid_ < 0) {
@@ -246,7 +273,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
             if (options.rawTerminal) {
                 makeRaw(STDIN_FILENO);
             }
-            if (options.outputToPipe) {
+            if (options.outputToPipe || options.outputToOtherTerminal) {
                 ::dup2(out.write.get(), STDOUT_FILENO);
             }
             if (options.inputThroughDevTty || options.outputThroughDevTty) {
@@ -262,7 +289,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         }
         ::fcntl(controller, F_SETFD, FD_CLOEXEC);
         toChild_ = controller;
-        if (options.outputToPipe) {
+        if (options.outputToPipe || options.outputToOtherTerminal) {
             fromChild_ = out.read.release();
         } else {
             // Two descriptors for the one terminal, so that closing the input side keeps reading.
@@ -276,25 +303,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
             setNonblocking(in.read.get());
         }
         if (options.outputPipeFull) {
-            const int flags = ::fcntl(out.write.get(), F_GETFL);
-            setNonblocking(out.write.get());
-            // A page at a time, then the last bytes one by one: a write of a page or less goes
-            // in whole or not at all.
-            const std::string filler(4096, filledWith);
-            for (const std::size_t size : {filler.size(), std::size_t{1}}) {
-                while (::write(out.write.get(), filler.data(), size) > 0) {
-                }
-            }
-            ::fcntl(out.write.get(), F_SETFL, flags);
+            fill(out.write.get());
+        }
+        if (options.errorsPipeFull) {
+            fill(errors.write.get());
         }
         if (options.nonblockingOutput) {
             setNonblocking(out.write.get());
         }
+        if (options.nonblockingErrors) {
+            setNonblocking(errors.write.get());
+        }
         const bool fromFile = options.input >= 0;
-        pid_ = spawn(command, fromFile ? options.input : in.read.get(), out.write.get(),
-                     errors.write.get());
+        const bool toFile = options.output >= 0;
+        pid_ = spawn(command, fromFile ? options.input : in.read.get(),
+                     toFile ? options.output : out.write.get(), errors.write.get());
         toChild_ = fromFile ? -1 : in.write.release();
-        fromChild_ = out.read.release();
+        fromChild_ = toFile ? -1 : out.read.release();
         errorsFromChild_ = errors.read.release();
     }
     // The test never blocks on the program's input: what it does not take yet waits in pending_.
@@ -378,16 +403,36 @@ bool ChildProcess::reap() {
     return exitCode_.has_value();
 }
 
-bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& done,
-                             milliseconds timeout) {
+::testing::AssertionResult ChildProcess::readUntil(
+    const std::function<bool(const std::string&)>& done, milliseconds timeout,
+    const std::function<std::string(const std::string&)>& astray) {
     const auto deadline = deadlineAfter(timeout);
     while (!done(output_)) {
-        if (Clock::now() >= deadline || fromChild_ < 0) {
-            return false;
+        if (const std::string why = astray ? astray(output_) : ""; !why.empty()) {
+            return ::testing::AssertionFailure() << "the output " << why;
+        }
+        if (fromChild_ < 0) {
+            return ::testing::AssertionFailure()
+                   << "the output ended first, after " << output_.size() << " bytes, ending "
+                   << escaped(std::string_view(output_).substr(
+                          output_.size() > 80 ? output_.size() - 80 : 0));
+        }
+        if (Clock::now() >= deadline) {
+            return ::testing::AssertionFailure()
+                   << "nothing more came in " << timeout.count() << " ms (scaled by " << timeScale()
+                   << "), after " << output_.size() << " bytes, ending "
+                   << escaped(std::string_view(output_).substr(
+                          output_.size() > 80 ? output_.size() - 80 : 0));
         }
         step(deadline);
     }
-    return true;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ChildProcess::readUntilExactly(const std::string& expected,
+                                                          milliseconds timeout) {
+    return readUntil([&](const std::string& output) { return output == expected; }, timeout,
+                     [&](const std::string& output) { return offTheWayTo(output, expected); });
 }
 
 bool ChildProcess::leaveAlone(milliseconds time) {

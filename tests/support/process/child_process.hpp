@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -43,17 +45,25 @@ struct ChildOptions {
     // With pipes: the output pipe is full, of `filledWith` bytes that the test reads first, when
     // the program starts, so that its first write finds no room.
     bool outputPipeFull = false;
+    // With pipes: the same for standard error, full and left non-blocking.
+    bool nonblockingErrors = false;
+    bool errorsPipeFull = false;
     // Room made at once for output this large, rather than grown into as it comes.
     std::size_t expectedOutput = 0;
     // With pipes: a descriptor (a file, say) to be the program's standard input instead of a
-    // pipe from the test, which then sends nothing.
+    // pipe from the test, which then sends nothing; and one to be its standard output, which the
+    // test then does not read.
     int input = -1;
+    int output = -1;
     // With a terminal: raw mode, as `stty raw` leaves it: each byte as typed, Enter as a
     // carriage return, no signals, output untranslated; echo stays on.
     bool rawTerminal = false;
     // With a terminal: the program's output goes to a pipe the test reads, and the terminal is
     // its input (and what it echoes there is not read).
     bool outputToPipe = false;
+    // With a terminal: the same, to a second pseudo-terminal, which is not the program's
+    // controlling terminal.
+    bool outputToOtherTerminal = false;
     // With a terminal: the program's standard input, or output, is the terminal opened again as
     // /dev/tty, the name by which a process reaches its controlling terminal.
     bool inputThroughDevTty = false;
@@ -86,9 +96,16 @@ public:
     // Closes the program's input once everything queued has gone out.
     void closeInput();
 
-    // Reads output until `done` holds for the program's whole output so far; false on timeout
-    // or when the output ends first.
-    bool readUntil(const std::function<bool(const std::string&)>& done, milliseconds timeout);
+    // Reads output until `done` holds for the program's whole output so far. Fails as soon as
+    // `astray` finds that the output can no longer get there (it says where it went astray, see
+    // first_difference.hpp, and is empty while the output is on its way), when the output ends
+    // first, or on timeout: a deadline is for a program that says nothing.
+    ::testing::AssertionResult readUntil(
+        const std::function<bool(const std::string&)>& done, milliseconds timeout,
+        const std::function<std::string(const std::string&)>& astray = {});
+
+    // Reads output until it is exactly `expected`, failing at the first byte that differs.
+    ::testing::AssertionResult readUntilExactly(const std::string& expected, milliseconds timeout);
 
     // Waits for the program to exit by itself, reading its output meanwhile and then to its
     // end; empty when it is still running after `timeout`.
@@ -100,27 +117,27 @@ public:
 
     // The output the program has written that the test has not read yet, and how much its
     // output pipe can hold (with pipes).
-    std::size_t unreadOutput() const;
-    std::size_t outputPipeCapacity() const;
+    [[nodiscard]] std::size_t unreadOutput() const;
+    [[nodiscard]] std::size_t outputPipeCapacity() const;
 
     // The processor time the program has taken so far, in user and kernel mode together.
-    milliseconds cpuTime() const;
+    [[nodiscard]] milliseconds cpuTime() const;
 
     // How many bytes the program has taken in by its reads so far, from any file (its loader's
     // included).
-    std::size_t bytesRead() const;
+    [[nodiscard]] std::size_t bytesRead() const;
 
     // Goes on sending and reading until the program has read `bytes` in all (see bytesRead);
     // false on timeout.
     bool waitUntilRead(std::size_t bytes, milliseconds timeout);
 
-    const std::string& output() const { return output_; }
-    const std::string& errors() const { return errors_; }
+    [[nodiscard]] const std::string& output() const { return output_; }
+    [[nodiscard]] const std::string& errors() const { return errors_; }
 
     // With a terminal, its controlling side, while the input is open.
-    int terminalDescriptor() const { return toChild_; }
+    [[nodiscard]] int terminalDescriptor() const { return toChild_; }
 
-    pid_t pid() const { return pid_; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
 
 private:
     friend RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
@@ -171,7 +188,7 @@ public:
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
 
-    int get() const { return fd_; }
+    [[nodiscard]] int get() const { return fd_; }
     int release();
 
 private:

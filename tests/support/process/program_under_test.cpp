@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "expected_story.hpp"
+#include "first_difference.hpp"
 
 namespace hero::testing {
 namespace {
@@ -61,33 +62,55 @@ std::string ProgramUnderTest::asWritten(std::string_view output) const {
     return text;
 }
 
-bool ProgramUnderTest::isStoryThenPause(std::string_view output, std::string_view story,
-                                        PauseState state) const {
+::testing::AssertionResult ProgramUnderTest::isStoryThenPause(std::string_view output,
+                                                              std::string_view story,
+                                                              PauseState state) const {
+    if (const std::string astray = astrayFromStoryThenPause(output, story, state);
+        !astray.empty()) {
+        return ::testing::AssertionFailure() << "the output " << astray;
+    }
     if (!windows_) {
-        const std::string prompt = pausePromptAfter(story);
-        if (!output.starts_with(story)) {
-            return false;
-        }
-        output.remove_prefix(story.size());
-        return output.starts_with(prompt) &&
-               output.substr(prompt.size()) == (state == PauseState::done ? "\n" : "");
+        return output.size() == story.size() + pausePromptAfter(story).size() +
+                                    (state == PauseState::done ? 1 : 0)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "the output stops short of the pause";
     }
     if (hasBareLineFeed(output)) {
-        return false;  // text mode ends every line with CRLF; anything else is not that program
+        // Text mode ends every line with CRLF; anything else is not that program.
+        return ::testing::AssertionFailure() << "the output has a line feed without a CR";
     }
     // The interpreter's own pause text, on a line of its own: one line that asks to continue,
     // ended once it is over.
     const std::string written = asWritten(output);
-    const std::string before = std::string(story) + pauseLineStart(story);
-    if (!std::string_view(written).starts_with(before)) {
-        return false;
+    const std::size_t before = story.size() + pauseLineStart(story).size();
+    if (written.size() < before) {
+        return ::testing::AssertionFailure() << "the output stops short of the pause";
     }
-    std::string_view pause = std::string_view(written).substr(before.size());
+    std::string_view pause = std::string_view(written).substr(before);
     if (state == PauseState::done && pause.ends_with('\n')) {
         pause.remove_suffix(1);
     }
-    return pause.find('\n') == std::string_view::npos &&
-           pause.find("continue") != std::string_view::npos;
+    if (pause.find('\n') == std::string_view::npos &&
+        pause.find("continue") != std::string_view::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "after the story, not one line that asks to continue: " << escaped(pause);
+}
+
+std::string ProgramUnderTest::astrayFromStoryThenPause(std::string_view output,
+                                                       std::string_view story,
+                                                       PauseState state) const {
+    if (!windows_) {
+        return offTheWayTo(output, std::string(story) + pausePromptAfter(story) +
+                                       (state == PauseState::done ? "\n" : ""));
+    }
+    // Past the story and the line break before it, the interpreter's own pause text.
+    const std::string written = asWritten(output);
+    const std::string before = std::string(story) + pauseLineStart(story);
+    return written.size() <= before.size()
+               ? offTheWayTo(written, before)
+               : firstDifference(std::string_view(written).substr(0, before.size()), before);
 }
 
 }  // namespace hero::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,26 +18,36 @@ class ProgramUnderTest {
 public:
     static const ProgramUnderTest& get();
 
-    const std::vector<std::string>& command() const { return command_; }
+    [[nodiscard]] const std::vector<std::string>& command() const { return command_; }
 
     // The Windows build: its output is in text mode and its pause is the interpreter's.
-    bool isWindows() const { return windows_; }
+    [[nodiscard]] bool isWindows() const { return windows_; }
 
     // The program runs by itself, under nothing, so the process limits and descriptor flags a
     // test sets are its own.
-    bool runsDirectly() const { return command_.size() == 1; }
+    [[nodiscard]] bool runsDirectly() const { return command_.size() == 1; }
 
     // The program runs under valgrind, which makes it many times slower and reads files of its
     // own while it runs.
-    bool underValgrind() const { return !runsDirectly() && command_.front().ends_with("valgrind"); }
+    [[nodiscard]] bool underValgrind() const {
+        return !runsDirectly() && command_.front().ends_with("valgrind");
+    }
 
     // The output as the story wrote it: Windows text mode's CRLF line ends turned back into LF.
-    std::string asWritten(std::string_view output) const;
+    [[nodiscard]] std::string asWritten(std::string_view output) const;
 
     // Whether the output (as written) is exactly `story` followed by one pause in `state`, on a
     // line of its own. The native pause is spelled out; the Windows interpreter's is its own
-    // text, one line that asks to continue.
-    bool isStoryThenPause(std::string_view output, std::string_view story, PauseState state) const;
+    // text, one line that asks to continue. A failure says where the output differs.
+    [[nodiscard]] ::testing::AssertionResult isStoryThenPause(std::string_view output,
+                                                              std::string_view story,
+                                                              PauseState state) const;
+
+    // Empty while the output can still become `story` followed by one pause in `state`; else
+    // where it went astray (first_difference.hpp).
+    [[nodiscard]] std::string astrayFromStoryThenPause(std::string_view output,
+                                                       std::string_view story,
+                                                       PauseState state) const;
 
 private:
     std::vector<std::string> command_;
