@@ -49,11 +49,8 @@ fi
 deb=$(realpath "$1")
 build=$2
 program_tests=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source-path=SCRIPTDIR source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 
 lintian --pedantic --fail-on error,warning,info,pedantic "$deb" 2>/dev/null
 mkdir "$work/unpacked" "$work/layer"

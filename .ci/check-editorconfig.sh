@@ -7,11 +7,8 @@
 # Usage: check-editorconfig.sh (from anywhere in the checkout)
 set -eu
 cd "$(git rev-parse --show-toplevel)"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source-path=SCRIPTDIR source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 
 # Each tracked file (that is there) with each rule it holds for: "rule file" lines.
 git ls-files -z | xargs -0 sh -c 'for f; do [ -f "$f" ] && printf "%s\n" "$PWD/$f"; done' sh |

@@ -14,11 +14,8 @@ set -eu
 tarball=$(realpath "$1")
 build=$(realpath "$2")
 program_tests=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source-path=SCRIPTDIR source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 fail() {
     echo "$tarball: $*" >&2
     exit 1

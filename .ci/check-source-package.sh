@@ -9,11 +9,8 @@
 # Usage: check-source-package.sh path/to/hero-<version>.tar.gz
 set -eu
 tarball=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source-path=SCRIPTDIR source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 fail() {
     echo "$tarball: $*" >&2
     exit 1

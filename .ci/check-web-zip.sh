@@ -6,11 +6,8 @@
 set -eu
 zip=$(realpath "$1")
 tested=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source-path=SCRIPTDIR source=scratch.sh
+. "$(dirname "$0")/scratch.sh"
 
 folder=$(basename "$zip" .zip)
 (cd "$work" && unzip -q "$zip")
