@@ -142,7 +142,7 @@ Request usageError(const std::string& what) {
 }
 
 // The long options, each known by any beginning of its name, as GNU's getopt_long knows them
-// (no two of these begin alike).
+// (no two of these begin alike), and the short option each is.
 constexpr std::array<std::pair<std::string_view, char>, 2> longOptions{
     {{"help", 'h'}, {"version", 'V'}}};
 
@@ -167,27 +167,28 @@ Request answer(std::string_view option, const platform::Calls& platform) {
     if (!option.starts_with('-')) {
         return help(platform);  // the platform's own way
     }
-    if (!option.starts_with("--")) {
-        switch (option[1]) {
-            case 'h':
-                return help(platform);
-            case 'V':
-                return version();
-            default:
-                return usageError("unknown option " + quoted(std::string{'-', option[1]}));
+    char letter = option[1];
+    if (option.starts_with("--")) {
+        const std::string_view name = option.substr(2, option.find('=') - 2);
+        const auto* const known =
+            std::find_if(longOptions.begin(), longOptions.end(),
+                         [&](const auto& candidate) { return candidate.first.starts_with(name); });
+        if (name.empty() || known == longOptions.end()) {
+            return usageError("unknown option " + quoted(option));
         }
+        if (name.size() + 2 < option.size()) {
+            return usageError("option '--" + std::string(known->first) + "' takes no argument");
+        }
+        letter = known->second;
     }
-    const std::string_view name = option.substr(2, option.find('=') - 2);
-    const auto* const known =
-        std::find_if(longOptions.begin(), longOptions.end(),
-                     [&](const auto& candidate) { return candidate.first.starts_with(name); });
-    if (name.empty() || known == longOptions.end()) {
-        return usageError("unknown option " + quoted(option));
+    switch (letter) {
+        case 'h':
+            return help(platform);
+        case 'V':
+            return version();
+        default:
+            return usageError("unknown option " + quoted(std::string{'-', letter}));
     }
-    if (name.size() + 2 < option.size()) {
-        return usageError("option '--" + std::string(known->first) + "' takes no argument");
-    }
-    return known->second == 'h' ? help(platform) : version();
 }
 
 }  // namespace

@@ -360,14 +360,7 @@ class FileSizeLimits : public Limits {
 protected:
     // Runs each ending with the output's limit at each byte `chosen` picks of its whole output.
     void stopsAtOnceAt(const std::function<bool(std::size_t at, std::size_t promptAt)>& chosen) {
-        struct Play {
-            const char* answers;
-            Ending ending;
-        };
-        for (const Play play : {Play{"Ann axe 1 1 1\n", Ending::attackGoblin},
-                                Play{"Ann axe 1 1 2\n", Ending::saveGirl},
-                                Play{"Ann axe 1 2\n", Ending::villagersLost},
-                                Play{"Ann axe 2\n", Ending::walkedAway}}) {
+        for (const ToAnEnding& play : toEachEnding) {
             const std::string story = storyUpToPause("Ann", "axe", play.ending);
             const std::string shown = storyThenPausePrompt("Ann", "axe", play.ending);
             for (std::size_t limit = 1; limit < shown.size(); ++limit) {

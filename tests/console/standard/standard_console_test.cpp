@@ -284,14 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 // either. The output fails at every byte of every ending up to the wait, the pause's line break
 // and prompt included, with every answer but the pause's Enter typed.
 TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
-    struct Play {
-        const char* answers;
-        testing::Ending ending;
-    };
-    for (const Play play : {Play{"Ann axe 1 1 1\n", testing::Ending::attackGoblin},
-                            Play{"Ann axe 1 1 2\n", testing::Ending::saveGirl},
-                            Play{"Ann axe 1 2\n", testing::Ending::villagersLost},
-                            Play{"Ann axe 2\n", testing::Ending::walkedAway}}) {
+    for (const testing::ToAnEnding& play : testing::toEachEnding) {
         for (const bool pauseCommand : {false, true}) {
             const std::string story = testing::storyUpToPause("Ann", "axe", play.ending);
             const std::string whole =
@@ -301,7 +294,7 @@ TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
                 SCOPED_TRACE(::testing::Message()
                              << "the output failing after " << room << " bytes of " << play.answers
                              << (pauseCommand ? ", with a pause command" : ""));
-                FakePlatform platform({play.answers}, false, false);
+                FakePlatform platform({std::string(play.answers)}, false, false);
                 platform::Calls calls = platform.calls();
                 std::string output;
                 bool failed = false;

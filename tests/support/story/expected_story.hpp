@@ -3,12 +3,25 @@
 // The story's texts as the player must see them, written out independently of the program, so
 // that any byte the program gets wrong shows up in a comparison.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace hero::testing {
 
 enum class Ending { attackGoblin, saveGirl, villagersLost, walkedAway };
+
+// The answers that take Ann, with her axe, to each ending, every one typed with its Enter.
+struct ToAnEnding {
+    std::string_view answers;
+    Ending ending;
+};
+inline constexpr std::array<ToAnEnding, 4> toEachEnding{{
+    {"Ann axe 1 1 1\n", Ending::attackGoblin},
+    {"Ann axe 1 1 2\n", Ending::saveGirl},
+    {"Ann axe 1 2\n", Ending::villagersLost},
+    {"Ann axe 2\n", Ending::walkedAway},
+}};
 
 inline const std::string namePrompt = "Enter your hero's name:\n";
 inline const std::string weaponPrompt = "Enter you weapon of choice:\n";
