@@ -33,9 +33,7 @@ debian=$work/$folder/debian
 mkdir -p "$debian/source"
 echo '3.0 (quilt)' >"$debian/source/format"
 cp "$work/$folder/packaging/debian/copyright" "$debian/copyright"
-sed -e "s/@PROJECT_VERSION@/$version-1/" -e "s/@HERO_MAINTAINER@/$maintainer/" \
-    -e "s/@HERO_RELEASE_DATE_RFC2822@/$(about 'release date, RFC 2822')/" \
-    "$work/$folder/packaging/debian/changelog.in" >"$debian/changelog"
+cmake -D HERO_CHANGELOG="$debian/changelog" -D HERO_DEBIAN_REVISION=-1 -P "$work/$folder/cmake/About.cmake"
 cat >"$debian/control" <<EOF
 Source: hero
 Section: $(about 'debian section')

@@ -1,10 +1,32 @@
-# What the story says of itself, in one place for every file that says it: the version and the
-# day it was released, the name by which desktops and software centres know the program (its
-# AppStream id, reverse-DNS), who maintains it, and its description, a summary line and a
-# paragraph; and how Debian files it. The project and the release both include it; run as a
-# script (cmake -P cmake/About.cmake) it prints each as "name: value", for scripts to read.
-set(HERO_VERSION 1.0.0)
-set(HERO_RELEASE_DATE 2026-12-15)
+# What the story says of itself, in one place for every file that says it: the name by which
+# desktops and software centres know the program (its AppStream id, reverse-DNS), who maintains
+# it, and its description, a summary line and a paragraph; and how Debian files it. The version
+# and the day it was released are NEWS's newest heading, and every release NEWS lists goes into
+# the Debian changelog and the AppStream metadata (hero_debian_changelog, HERO_APPSTREAM_RELEASES).
+# The project and the release both include it; run as a script (cmake -P cmake/About.cmake) it
+# prints each as "name: value", for scripts to read, or with -D HERO_CHANGELOG=<file> (and
+# -D HERO_DEBIAN_REVISION=-1, say) writes the Debian changelog there.
+
+# Every release's heading in NEWS: "* Noteworthy changes in release <version> (<date>) [stable]",
+# newest first, each followed by what changed in it.
+set(news_heading "^\\* Noteworthy changes in release ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)")
+get_filename_component(about_folder "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
+file(STRINGS "${about_folder}/NEWS" news_lines)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${about_folder}/NEWS")
+endif()
+set(HERO_RELEASES)
+foreach(line IN LISTS news_lines)
+    if(line MATCHES "${news_heading}")
+        list(APPEND HERO_RELEASES "${CMAKE_MATCH_1}")
+        set("HERO_RELEASE_DATE_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+if(NOT HERO_RELEASES)
+    message(FATAL_ERROR "NEWS names no release in a heading like '* Noteworthy changes in release 1.0.0 (2026-12-15) [stable]'")
+endif()
+list(GET HERO_RELEASES 0 HERO_VERSION)
+set(HERO_RELEASE_DATE "${HERO_RELEASE_DATE_${HERO_VERSION}}")
 set(HERO_APP_ID example.c_seed_45ac9b4f.hero)
 set(HERO_MAINTAINER "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>")
 set(HERO_SUMMARY "A short interactive story for the text console")
@@ -18,29 +40,70 @@ set(HERO_DEBIAN_SECTION games)
 set(HERO_DEBIAN_PRIORITY optional)
 string(REGEX REPLACE "^A " "" HERO_DEBIAN_SYNOPSIS "${HERO_SUMMARY}")
 
-# The release date as a mail's date, as Debian's changelog wants it: the day's count since
+# A day (YYYY-MM-DD) as a mail's date, as Debian's changelog wants it: the day's count since
 # 1970 (the civil-from-days algorithm run backwards), then CMake's own formatting of that time.
-string(REPLACE "-" ";" date_parts ${HERO_RELEASE_DATE})
-list(TRANSFORM date_parts REPLACE "^0" "")
-list(GET date_parts 0 year)
-list(GET date_parts 1 month)
-list(GET date_parts 2 day)
-# Years counted from March, so that the leap day ends a year.
-math(EXPR march_year "${year} - (14 - ${month}) / 12")
-math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
-math(EXPR days "${march_year} * 365 + ${march_year} / 4 - ${march_year} / 100 + ${march_year} / 400 + ${day_of_year} - 719468")
-set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-math(EXPR release_epoch "${days} * 86400")
-set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})
-string(TIMESTAMP HERO_RELEASE_DATE_RFC2822 "%a, %d %b %Y 00:00:00 +0000" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+function(hero_mail_date date result)
+    string(REPLACE "-" ";" date_parts ${date})
+    list(TRANSFORM date_parts REPLACE "^0" "")
+    list(GET date_parts 0 year)
+    list(GET date_parts 1 month)
+    list(GET date_parts 2 day)
+    # Years counted from March, so that the leap day ends a year.
+    math(EXPR march_year "${year} - (14 - ${month}) / 12")
+    math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
+    math(EXPR days "${march_year} * 365 + ${march_year} / 4 - ${march_year} / 100 + ${march_year} / 400 + ${day_of_year} - 719468")
+    set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+    math(EXPR epoch "${days} * 86400")
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    string(TIMESTAMP mail_date "%a, %d %b %Y 00:00:00 +0000" UTC)
+    set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+    set(${result} "${mail_date}" PARENT_SCOPE)
+endfunction()
 
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+# The AppStream metadata's list of releases, newest first.
+set(HERO_APPSTREAM_RELEASES)
+foreach(release IN LISTS HERO_RELEASES)
+    string(APPEND HERO_APPSTREAM_RELEASES
+           "    <release version=\"${release}\" date=\"${HERO_RELEASE_DATE_${release}}\"/>\n")
+endforeach()
+string(STRIP "${HERO_APPSTREAM_RELEASES}" HERO_APPSTREAM_RELEASES)
+
+# The Debian changelog: an entry for each release NEWS lists, newest first, with its changes as
+# NEWS tells them, each item ("- ...") a starred one; `revision` follows each version (-1 for a
+# distribution's first revision, or nothing).
+function(hero_debian_changelog revision result)
+    set(changelog "")
+    set(entry "")
+    foreach(line IN LISTS news_lines ITEMS "* end")
+        if(line MATCHES "^\\* ")
+            if(entry)
+                string(APPEND changelog "${entry}\n -- ${HERO_MAINTAINER}  ${entry_date}\n")
+            endif()
+            set(entry "")
+            if(line MATCHES "${news_heading}")
+                hero_mail_date(${CMAKE_MATCH_2} entry_date)
+                set(entry "hero (${CMAKE_MATCH_1}${revision}) unstable; urgency=medium\n\n")
+                if(changelog)
+                    string(PREPEND entry "\n")
+                endif()
+            endif()
+        elseif(entry AND line MATCHES "^- (.*)")
+            string(APPEND entry "  * ${CMAKE_MATCH_1}\n")
+        elseif(entry AND line MATCHES "^  (.*)")
+            string(APPEND entry "    ${CMAKE_MATCH_1}\n")
+        endif()
+    endforeach()
+    set(${result} "${changelog}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED HERO_CHANGELOG)
+    hero_debian_changelog("${HERO_DEBIAN_REVISION}" changelog)
+    file(WRITE "${HERO_CHANGELOG}" "${changelog}")
+elseif(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "\n" " " description "${HERO_DESCRIPTION}")
     string(REPLACE "\n" ";" description_lines "${HERO_DESCRIPTION}")
     list(TRANSFORM description_lines PREPEND "description line: ")
     foreach(line "version: ${HERO_VERSION}" "release date: ${HERO_RELEASE_DATE}"
-                 "release date, RFC 2822: ${HERO_RELEASE_DATE_RFC2822}"
                  "maintainer: ${HERO_MAINTAINER}" "summary: ${HERO_SUMMARY}"
                  "description: ${description}" ${description_lines}
                  "debian section: ${HERO_DEBIAN_SECTION}"

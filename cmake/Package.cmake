@@ -20,7 +20,10 @@ configure_file(man/hero.6.in man/hero.6 @ONLY)
 set(manual ${PROJECT_BINARY_DIR}/man/hero.6)
 
 if(HERO_DEBIAN_PACKAGE)
-    configure_file(packaging/debian/changelog.in debian/changelog @ONLY)
+    # Written anew at each configure, copied only where it changed, so nothing is rebuilt for it.
+    hero_debian_changelog("" changelog)
+    file(WRITE ${PROJECT_BINARY_DIR}/debian/changelog.new "${changelog}")
+    configure_file(${PROJECT_BINARY_DIR}/debian/changelog.new debian/changelog COPYONLY)
     # gzip -n leaves the name and time out, so the same files give the same bytes.
     set(compressed)
     foreach(file man/hero.6 debian/changelog)

@@ -34,10 +34,8 @@ async function compileStory() {
   return compiled;
 }
 
-// Why the story could not start, in a sentence for the player.
+// Why the story could not start, in a sentence for the player (damagedPage: early.js).
 class StartFailure extends Error {}
-const damagedPage = "This page could not start the story: its file is damaged. Get a fresh copy " +
-  "of it.";
 
 let heroModule = compileStory();
 heroModule.catch(() => {});  // told when a story starts

@@ -21,9 +21,14 @@
 // The story's summary and description, where `{{{ SUMMARY }}}` and `{{{ DESCRIPTION }}}` stand, are
 // those of cmake/About.cmake, handed in by the build.
 //
+// What a damaged page says, where `{{{ DAMAGED_PAGE }}}` stands in its scripts (early.js says it;
+// start.js where early.js did not run); and where `{{{ DIGEST }}}` stands, the SHA-256 of the
+// page's scripts as written here, which start.js checks before it runs them.
+//
 // Usage: node make_page.js page.html program.js program.wasm program-for-node.js out.html summary
 //        description
 "use strict";
+const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
@@ -58,6 +63,25 @@ function firstScreen() {
   });
 }
 
+const damagedPage =
+  "This page could not start the story: its file is damaged. Get a fresh copy of it.";
+
+// The page's scripts' texts, as a browser's script.text reads them, each after a NUL but the
+// first, for their SHA-256; but the WebAssembly's, which gzip checks as it unpacks.
+function scriptsDigest(page) {
+  const texts = [];
+  for (const [, attributes, text] of page.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/g)) {
+    if (/[\r\0]/.test(text)) {
+      throw new Error("a script of the page holds a carriage return or a NUL, which a browser " +
+                      "reads otherwise");
+    }
+    if (!attributes.includes('id="hero-wasm"')) {
+      texts.push(text);
+    }
+  }
+  return crypto.createHash("sha256").update(texts.join("\0"), "ascii").digest("hex");
+}
+
 // As HTML text, in ASCII like the rest of the page, so that it reads alike in any charset.
 const html = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
   .replace(/[^\x00-\x7f]/gu, (character) => `&#${character.codePointAt(0)};`);
@@ -89,6 +113,8 @@ function inside(element, file, text) {
   replace("{{{ FIRST_SCREEN }}}", html(await firstScreen()));
   replace("{{{ SUMMARY }}}", html(summary));
   replace("{{{ DESCRIPTION }}}", html(description));
+  page = page.replaceAll("{{{ DAMAGED_PAGE }}}", () => damagedPage);
+  replace("{{{ DIGEST }}}", scriptsDigest(page));
   const other = /[^\x00-\x7f]/.exec(page);
   if (other) {
     throw new Error(`the page holds U+${other[0].codePointAt(0).toString(16).toUpperCase()}, ` +

@@ -29,6 +29,23 @@ if (window.visualViewport) {
   fit();
 }
 
+// A choice button answers its own question only. The next question's buttons stand where the
+// last ones stood, so the second click of a double click, or of a double tap, would land on one
+// and answer that question too: a click within a double click's time of the click that answered
+// answers nothing. A key (a click with no pointer, whose detail is 0) always answers.
+const doubleClickTime = 500;
+let lastClickAnswered = -Infinity;
+function clickAnswers(event) {
+  if (event.detail === 0) {
+    return true;
+  }
+  if (event.timeStamp - lastClickAnswered < doubleClickTime) {
+    return false;
+  }
+  lastClickAnswered = event.timeStamp;
+  return true;
+}
+
 // What a wait answers, as the program tells it: a word, a numbered choice, or the pause. A
 // numbered choice gets a button for each number, named after its option as the program names
 // them (from its question); a button answers as if typed, and leaves the field (and a phone's
@@ -45,7 +62,11 @@ function awaiting(awaited, [first = "", second = ""]) {
     label.className = "words";
     label.textContent = words ? ` ${words}` : "";
     button.append(number, label);
-    button.addEventListener("click", () => answerWith(number));
+    button.addEventListener("click", (event) => {
+      if (clickAnswers(event)) {
+        answerWith(number);
+      }
+    });
     return button;
   }));
   enterButton.textContent = awaited === "pause" ? "Continue" : "Enter";

@@ -1,16 +1,39 @@
 "use strict";
-// The page's scripts (script.hero-script, kept as text) run once the first screen is painted:
-// until then the player already sees the first prompt and the field, and what they type is kept
-// (early.js); unpacking, compiling and setting up the story would otherwise hold the first
-// paint back, by a tenth of a second on a slow phone. A task queued from the frame's animation
-// callback runs after that frame is painted. Each script runs as the page's own inline scripts
-// do, in order, sharing their global names.
-// The field takes typing from the first frame on.
-document.getElementById("answer").focus();
-requestAnimationFrame(() => setTimeout(() => {
-  for (const kept of document.querySelectorAll("script.hero-script")) {
-    const script = document.createElement("script");
-    script.text = kept.text;
-    document.body.append(script);
+// The last script of the page: that it runs says that the page arrived to its end. It checks
+// that the page's scripts are as the build wrote them (their SHA-256, in the hero-digest meta
+// element), where the browser can tell (Web Crypto, which an http:// page on another host lacks),
+// and runs them once the first screen is painted: until then the player already sees the first
+// prompt and the field, and what they type is kept (early.js); unpacking, compiling and setting
+// up the story would otherwise hold the first paint back, by a tenth of a second on a slow
+// phone. A task queued from the frame's animation callback runs after that frame is painted.
+// Each script runs as the page's own inline scripts do, in order, sharing their global names.
+// Where early.js itself did not run, nothing else may: the page says why in its place.
+async function scriptsAsBuilt() {
+  if (!globalThis.crypto?.subtle) {
+    return true;
   }
-}));
+  const texts = [...document.scripts].filter((script) => script.id !== "hero-wasm")
+    .map((script) => script.text);
+  const digest = await crypto.subtle.digest("SHA-256",
+                                            new TextEncoder().encode(texts.join("\0")));
+  const hex = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, "0"));
+  return hex.join("") === document.querySelector('meta[name="hero-digest"]')?.content;
+}
+
+if (typeof pageDamaged !== "function") {
+  document.body.textContent = "{{{ DAMAGED_PAGE }}}";
+} else {
+  // The field takes typing from the first frame on.
+  document.getElementById("answer").focus();
+  requestAnimationFrame(() => setTimeout(async () => {
+    if (!await scriptsAsBuilt()) {
+      pageDamaged();
+      return;
+    }
+    for (const kept of document.querySelectorAll("script.hero-script")) {
+      const script = document.createElement("script");
+      script.text = kept.text;
+      document.body.append(script);
+    }
+  }));
+}

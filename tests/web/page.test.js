@@ -368,6 +368,10 @@ namedGroups.choices_by_touch = () => test("after the two words a phone plays the
     if (buttons.length > 0) {
       offered.push(buttons);
       assert.equal(step.typed, "1");
+      // A player reads the question first: a tap within a double tap's time of the last one
+      // would be taken for its second half.
+      await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
+                                 { timeout: patience });
       await page.tap("#choices button:first-child");
     } else {
       assert.equal(step.typed, "");
@@ -380,6 +384,35 @@ namedGroups.choices_by_touch = () => test("after the two words a phone plays the
   assert.deepEqual(offered, [["1 Examine", "2 Ignore"], ["1 Attack", "2 Ignore"],
                              ["1 attack the goblin", "2 save the girl"]]);
   assert.equal(await page.evaluate(() => window.fieldFocused), 0, "the field never focused");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The second click of a double click lands on the next question's first button, where the
+// first one stood: it answers nothing, and a click there after a double click's time does.
+namedGroups.double_click = () => test("a double click on a choice answers its own question only", async () => {
+  const { page, problems } = await openStory();
+  const run = caseNamed("attack_goblin").stepByStep;
+  await playSteps(page, run.steps, undefined, 2);
+  await waitForTranscript(page, run.steps[2].shown);
+  const first = await page.$eval("#choices button:first-child", (button) => {
+    const box = button.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
+  const firstClick = await page.evaluate(() => performance.now());
+  await page.mouse.click(first.x, first.y);
+  await page.waitForFunction(() => document.querySelector("#choices button")?.textContent ===
+                                   "1 Attack", { timeout: patience });
+  await page.mouse.click(first.x, first.y);
+  const apart = await page.evaluate((since) => performance.now() - since, firstClick);
+  assert.ok(apart < 500, `the second click came ${apart} ms after the first, past a double click`);
+  await sleep(stillWaiting);
+  await waitForTranscript(page, run.steps[3].shown);
+  assert.equal(await page.$eval("#choices button:first-child", (b) => b.textContent), "1 Attack");
+  await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
+                             { timeout: patience });
+  await page.mouse.click(first.x, first.y);
+  await waitForTranscript(page, run.steps[4].shown);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -533,6 +566,59 @@ namedGroups.damaged_page = () => test("a page file whose program is damaged says
       assert.equal(await page.$eval("#status", (s) => s.textContent), damaged, damage);
       await showsOnlyWhyItCannotStart(page);
       assert.deepEqual(problems, [], damage);
+      await page.close();
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// Whether the page says that its file is damaged, and nothing else: no field to type in. Its
+// program damaged, it says so where any failure to start is said, with Play again beside it;
+// the page itself damaged, in the place of everything else.
+const saysDamaged = (page) => page.evaluate((damaged) => {
+  const field = document.getElementById("answer");
+  return !field?.checkVisibility() && document.body.innerText.trim().endsWith(damaged) &&
+         [...document.querySelectorAll("#status, [role=alert], body")].some(
+           (element) => element.textContent.trim() === damaged);
+}, damaged);
+
+// A page file cut short anywhere, or with a byte changed in its markup or its scripts, either
+// plays or says that it is damaged, within 12 s of a line typed; here each says it, and keeps
+// no line for a story that will not start.
+namedGroups.damaged_file = () => test("a page file cut short or changed says it is damaged", async () => {
+  const fs = require("node:fs");
+  const os = require("node:os");
+  const html = fs.readFileSync(process.env.HERO_WEB_PAGE, "latin1");
+  const changed = (marker, offset) => {
+    const at = html.indexOf(marker) + offset;
+    assert.ok(at >= offset, `the page holds ${marker}`);
+    return html.slice(0, at) + (html[at] === "x" ? "y" : "x") + html.slice(at + 1);
+  };
+  const damages = [
+    ...[5, 30, 62, 90, 99].map((percent) =>
+      [`cut at ${percent}%`, html.slice(0, Math.floor(html.length * percent / 100))]),
+    ["the last 100 bytes cut", html.slice(0, -100)],
+    ["a byte of the markup changed", changed('<input id="answer"', 12)],
+    ["a byte of the controls' script changed", changed("function answerWith(line)", 12)],
+    ["a byte of the program's glue changed", changed("createHero", 4)]];
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hero-damaged-"));
+  try {
+    for (const [index, [damage, text]] of damages.entries()) {
+      const file = path.join(folder, `${index}.html`);
+      fs.writeFileSync(file, text, "latin1");
+      const page = await browser.newPage();
+      await page.goto(pathToFileURL(file).href);
+      if (await page.$eval("#answer", (field) => field.checkVisibility()).catch(() => false)) {
+        await page.type("#answer", "Ann");
+        await page.keyboard.press("Enter");
+      }
+      await page.waitForFunction((damaged) => document.body.innerText.includes(damaged),
+                                 { timeout: 12000 * scale }, damaged)
+        .catch(() => {});
+      assert.ok(await saysDamaged(page), `${damage}: ${await page.evaluate(
+        () => document.body.innerText.slice(-300))}`);
+      assert.deepEqual(await page.evaluate(() => earlyLines), [], `${damage}: no line kept`);
       await page.close();
     }
   } finally {
