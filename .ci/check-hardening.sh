@@ -13,10 +13,9 @@
 set -eu
 program=$1
 build=$2
-fail() {
-    echo "$program: $*" >&2
-    exit 1
-}
+checked=$program
+# shellcheck source-path=SCRIPTDIR source=fail.sh
+. "$(dirname "$0")/fail.sh"
 
 commands=$build/compile_commands.json
 [ -f "$commands" ] || fail "no $commands: configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON"

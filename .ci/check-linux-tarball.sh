@@ -16,10 +16,9 @@ build=$(realpath "$2")
 program_tests=$(realpath "$3")
 # shellcheck source-path=SCRIPTDIR source=scratch.sh
 . "$(dirname "$0")/scratch.sh"
-fail() {
-    echo "$tarball: $*" >&2
-    exit 1
-}
+checked=$tarball
+# shellcheck source-path=SCRIPTDIR source=fail.sh
+. "$(dirname "$0")/fail.sh"
 
 folder=$(basename "$tarball" .tar.gz)
 mkdir "$work/unpacked"

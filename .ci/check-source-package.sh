@@ -11,10 +11,9 @@ set -eu
 tarball=$(realpath "$1")
 # shellcheck source-path=SCRIPTDIR source=scratch.sh
 . "$(dirname "$0")/scratch.sh"
-fail() {
-    echo "$tarball: $*" >&2
-    exit 1
-}
+checked=$tarball
+# shellcheck source-path=SCRIPTDIR source=fail.sh
+. "$(dirname "$0")/fail.sh"
 
 folder=$(basename "$tarball" .tar.gz)
 version=${folder#hero-}

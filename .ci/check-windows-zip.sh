@@ -10,10 +10,9 @@ zip=$(realpath "$1")
 program_tests=$(realpath "$2")
 # shellcheck source-path=SCRIPTDIR source=scratch.sh
 . "$(dirname "$0")/scratch.sh"
-fail() {
-    echo "$zip: $*" >&2
-    exit 1
-}
+checked=$zip
+# shellcheck source-path=SCRIPTDIR source=fail.sh
+. "$(dirname "$0")/fail.sh"
 
 folder=$(basename "$zip" .zip)
 mkdir "$work/unzipped"

@@ -13,10 +13,13 @@
 #   MODULARIZE        each run is a fresh instance, made by createHero()
 #   INVOKE_RUN=0      the page starts main itself, and learns when it returns (ccall, async)
 #   ENVIRONMENT=web, FILESYSTEM=0, emmalloc: nothing the page does not use
-# The page is downloaded before it can start, so all of it is built for size first (-Oz).
+# The page is downloaded before it can start, so all of the program in it is built for size
+# first (-Oz).
 find_program(HERO_NODE node REQUIRED)
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
-target_compile_options(hero_options INTERFACE -Oz)
+foreach(part hero_console hero_standard_console hero_story hero_memory hero_program)
+    target_compile_options(${part} PRIVATE -Oz)
+endforeach()
 set(web_link_options
     -Oz
     -sASYNCIFY
@@ -35,19 +38,9 @@ set_target_properties(hero PROPERTIES SUFFIX .js
 target_link_options(hero PRIVATE ${web_link_options} -sENVIRONMENT=web)
 
 # The same program for node, which make_page.js runs up to its first wait to write the story's
-# first screen into the page: the page's own glue is for the browser alone, and stays small. It
-# takes the program's sources, definitions and libraries as they stand when this is included:
-# last, after everything that adds to them.
-get_target_property(program_sources hero SOURCES)
-get_target_property(program_includes hero INCLUDE_DIRECTORIES)
-get_target_property(program_definitions hero COMPILE_DEFINITIONS)
-get_target_property(program_libraries hero LINK_LIBRARIES)
-add_executable(hero_for_node ${program_sources})
-target_include_directories(hero_for_node PRIVATE ${program_includes})
-if(program_definitions)
-    target_compile_definitions(hero_for_node PRIVATE ${program_definitions})
-endif()
-target_link_libraries(hero_for_node PRIVATE ${program_libraries})
+# first screen into the page: the page's own glue is for the browser alone, and stays small.
+add_executable(hero_for_node)
+target_link_libraries(hero_for_node PRIVATE hero_program hero_options)
 set_target_properties(hero_for_node PROPERTIES SUFFIX .js
                       LINK_DEPENDS ${web_source}/functions_that_wait.json)
 target_link_options(hero_for_node PRIVATE ${web_link_options} -sENVIRONMENT=node)

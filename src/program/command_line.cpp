@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,102 +33,22 @@ std::string usage(const platform::Calls& platform) {
            std::string(platform.moreHelp) + "\n";
 }
 
-// A UTF-8 sequence of one character: how many bytes it takes, and the character.
-struct Sequence {
-    std::size_t length = 0;
-    char32_t code = 0;
-};
-
-// The character `bytes` starts with, where they start with a UTF-8 sequence of one above the C1
-// controls (U+00A0 and up); else a length of 0.
-Sequence characterAt(std::string_view bytes) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    const unsigned char lead = byte(0);
-    // Each length has its lead bytes, and the least character it may hold: a smaller one in
-    // more bytes is an overlong form, no character.
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code = lead & 0x1fU;
-        least = 0x80;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code = lead & 0x0fU;
-        least = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code = lead & 0x07U;
-        least = 0x10000;
-    } else {
-        return {};
-    }
-    if (bytes.size() < length) {
-        return {};
-    }
-    for (std::size_t at = 1; at < length; ++at) {
-        if ((byte(at) & 0xc0U) != 0x80) {
-            return {};
-        }
-        code = (code << 6U) | (byte(at) & 0x3fU);
-    }
-    // Overlong forms, surrogates and what lies past Unicode are no characters; below U+00A0
-    // are the controls.
-    if (code < least || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff || code < 0xa0) {
-        return {};
-    }
-    return {length, code};
-}
-
-// The characters that show nothing of their own but change how the text around them shows:
-// Unicode's format characters (its general category Cf, as of Unicode 15.1: the bidirectional
-// controls, zero-width characters, the byte order mark, the interlinear annotation controls, the
-// soft hyphen...), the line and paragraph separators, and the whole block of tag characters.
-// A terminal that lays out bidirectional text would show an argument reversed by one.
-constexpr std::array<std::pair<char32_t, char32_t>, 22> invisibleCharacters{{
-    {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
-    {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},
-    {0x200b, 0x200f},   {0x2028, 0x202e},   {0x2060, 0x2064},   {0x2066, 0x206f},
-    {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
-    {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0000, 0xe007f},
-}};
-
-bool isInvisible(char32_t code) {
-    return std::any_of(
-        invisibleCharacters.begin(), invisibleCharacters.end(),
-        [code](const auto& range) { return code >= range.first && code <= range.second; });
-}
-
-// The argument between single quotes, as it can be shown on a terminal: printable ASCII and
-// UTF-8 characters as they are; a control character, DEL, a C1 control, a byte of no character,
-// a quote or a backslash as a C escape (\x1b, \'), and an invisible character (above) as its code
-// point (\u{202e}), so that no byte of it moves the cursor, sets a title, breaks the line or
-// turns the text around.
+// The argument between single quotes, as it can be shown on any terminal: printable ASCII as it
+// is, and every other byte, a quote and a backslash as a C escape (\x1b, \xc3, \'), so that no
+// byte of it moves the cursor, sets a title, breaks the line or turns the text around, whatever
+// the terminal makes of the bytes beyond ASCII.
 std::string quoted(std::string_view argument) {
     constexpr std::string_view digits = "0123456789abcdef";
     std::string shown = "'";
-    while (!argument.empty()) {
-        const auto byte = static_cast<unsigned char>(argument.front());
-        std::size_t length = 1;
+    for (const char character : argument) {
+        const auto byte = static_cast<unsigned char>(character);
         if (byte == '\'' || byte == '\\') {
-            shown.append(1, '\\').append(1, static_cast<char>(byte));
+            shown.append(1, '\\').append(1, character);
         } else if (byte >= 0x20 && byte < 0x7f) {
-            shown.append(1, static_cast<char>(byte));
-        } else if (const Sequence character = characterAt(argument); character.length > 0) {
-            length = character.length;
-            if (isInvisible(character.code)) {
-                std::array<char, 8> hex{};
-                const auto written = std::to_chars(hex.data(), std::to_address(hex.end()),
-                                                   static_cast<std::uint32_t>(character.code), 16);
-                shown.append("\\u{").append(hex.data(), written.ptr).append("}");
-            } else {
-                shown.append(argument.substr(0, length));
-            }
+            shown.append(1, character);
         } else {
             shown.append("\\x").append(1, digits[byte >> 4U]).append(1, digits[byte & 0xfU]);
         }
-        argument.remove_prefix(length);
     }
     return shown + "'";
 }
@@ -143,8 +60,8 @@ Request usageError(const std::string& what) {
 
 // The long options, each known by any beginning of its name, as GNU's getopt_long knows them
 // (no two of these begin alike), and the short option each is.
-constexpr std::array<std::pair<std::string_view, char>, 2> longOptions{
-    {{"help", 'h'}, {"version", 'V'}}};
+constexpr auto longOptions =
+    std::to_array<std::pair<std::string_view, char>>({{"help", 'h'}, {"version", 'V'}});
 
 // Whether the argument is an option: "-" and a letter or more, or the platform's own way to ask
 // for help ("/?" on Windows); "-" alone is an argument.
@@ -186,8 +103,16 @@ Request answer(std::string_view option, const platform::Calls& platform) {
             return help(platform);
         case 'V':
             return version();
-        default:
-            return usageError("unknown option " + quoted(std::string{'-', letter}));
+        default: {
+            // The letter is a character: beyond ASCII, its first byte and the bytes that
+            // continue it in UTF-8 (10xxxxxx).
+            std::size_t end = 2;
+            while (end < option.size() &&
+                   (static_cast<unsigned char>(option[end]) & 0xc0U) == 0x80U) {
+                ++end;
+            }
+            return usageError("unknown option " + quoted(option.substr(0, end)));
+        }
     }
 }
 

@@ -27,20 +27,6 @@ namespace {
 enum class Input { closed, devNull, answers, directory, writeOnly, silentPipe };
 enum class Output { closed, devNull, devFull, readerGone, file };
 
-// A pipe the test keeps open and never writes to: a read from it waits for good.
-struct Pipe {
-    UniqueFd read;
-    UniqueFd write;
-};
-
-Pipe makePipe() {
-    std::array<int, 2> fds{};
-    if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
-        return {};
-    }
-    return {UniqueFd(fds[0]), UniqueFd(fds[1])};
-}
-
 // The descriptor the program gets as its input; none stands for a closed stream. `keptOpen`
 // holds what must stay open meanwhile.
 UniqueFd open(Input kind, UniqueFd& keptOpen) {
@@ -115,7 +101,7 @@ TEST_P(BrokenStreams, NeitherCrashNorHangAndExitOneSayingWhyWhenAStreamFailed) {
     ASSERT_EQ(output.get() < 0, c.output == Output::closed);
 
     const ProgramUnderTest& program = ProgramUnderTest::get();
-    const std::optional<int> status =
+    const Exit status =
         runWithStreams(program.command(), input.get(), output.get(), patience, errors.get());
     if (c.input == Input::closed && !program.runsDirectly()) {
         // What runs the program here (Wine, valgrind) opens files of its own, which may take the

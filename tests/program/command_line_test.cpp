@@ -99,28 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "hero: unexpected argument '\\x1b]0;PWNED\\x07\\x1b[2J'\n" + tryHelp}},
         Row<Invocation>{"line_break_quoted",
                         {{"-\nx"}, 2, "", "hero: unknown option '-\\x0a'\n" + tryHelp}},
-        // Characters stay as they are; a C1 control (CSI, in UTF-8), a byte of no character, a
-        // quote and a backslash are escaped.
+        // Every byte beyond ASCII is escaped, whatever it is part of: a letter (U+00EB), a C1
+        // control (CSI), the right-to-left override (U+202E), a byte of no character; and so
+        // are a quote and a backslash.
         Row<Invocation>{
-            "characters_kept_the_rest_quoted",
-            {{"Zo\xc3\xab\xc2\x9bx\xff'\\"},
+            "beyond_ascii_quoted",
+            {{"Zo\xc3\xab\xc2\x9b\xe2\x80\xaex\xff'\\"},
              2,
              "",
-             "hero: unexpected argument 'Zo\xc3\xab\\xc2\\x9bx\\xff\\'\\\\'\n" + tryHelp,
-             true}},
-        // Characters that show nothing of their own but turn the text around, break its line or
-        // hide in it: shown as their code points. Every other character stays as it is.
-        Row<Invocation>{
-            "invisible_characters_quoted",
-            {{"a\u202e\u2028\u2029\u2066\u2069\u200e\u200f\u061c\u200b\ufeff\u00ad\ufff9"
-              "\ufffb\U000e0001\U000e0041\U000e007f\u00e9"},
-             2,
-             "",
-             "hero: unexpected argument 'a\\u{202e}\\u{2028}\\u{2029}\\u{2066}\\u{2069}"
-             "\\u{200e}\\u{200f}\\u{61c}\\u{200b}\\u{feff}\\u{ad}\\u{fff9}\\u{fffb}"
-             "\\u{e0001}\\u{e0041}\\u{e007f}\u00e9'\n" +
+             "hero: unexpected argument 'Zo\\xc3\\xab\\xc2\\x9b\\xe2\\x80\\xaex\\xff\\'\\\\'\n" +
                  tryHelp,
              true}},
+        // An unknown short option is named by its first character, all of it.
+        Row<Invocation>{
+            "unknown_short_option_beyond_ascii",
+            {{"-\xc3\xa9x"}, 2, "", "hero: unknown option '-\\xc3\\xa9'\n" + tryHelp, true}},
         Row<Invocation>{"unknown_option",
                         {{"--x"}, 2, "", "hero: unknown option '--x'\n" + tryHelp}},
         Row<Invocation>{"unknown_short_option",

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
@@ -18,7 +17,7 @@ namespace {
 struct Descriptors {
     bool nonblockingInput = false;
     bool nonblockingOutput = false;
-    milliseconds inputArrivesAfter{};  // once the first prompt is shown
+    bool inputArrivesLate = false;  // once the program has waited for it a while
     bool slowReader = false;
     std::string name;
 };
@@ -36,7 +35,9 @@ TEST_P(Nonblocking, TheStoryWaitsForInputAndRoomAndLosesNothing) {
                                           .readLimit = c.slowReader ? 4096 : std::size_t{1} << 20,
                                           .restBetweenReads = milliseconds(c.slowReader ? 2 : 0)});
     ASSERT_TRUE(hero.readUntilExactly(namePrompt, patience));
-    std::this_thread::sleep_for(c.inputArrivesAfter);
+    if (c.inputArrivesLate) {
+        ASSERT_TRUE(hero.leaveAlone(stillWaiting)) << "the program must wait for its input";
+    }
     hero.send(c.name + " axe 2\n");
     hero.closeInput();
 
@@ -51,15 +52,14 @@ const std::string longerThanAPipe(30000, 'n');
 INSTANTIATE_TEST_SUITE_P(
     Streams, Nonblocking,
     ::testing::Values(
-        Row<Descriptors>{
-            "input_arriving_late",
-            {.nonblockingInput = true, .inputArrivesAfter = milliseconds(500), .name = "Ann"}},
+        Row<Descriptors>{"input_arriving_late",
+                         {.nonblockingInput = true, .inputArrivesLate = true, .name = "Ann"}},
         Row<Descriptors>{"output_to_a_slow_reader",
                          {.nonblockingOutput = true, .slowReader = true, .name = longerThanAPipe}},
         Row<Descriptors>{"both_late_and_slow",
                          {.nonblockingInput = true,
                           .nonblockingOutput = true,
-                          .inputArrivesAfter = milliseconds(500),
+                          .inputArrivesLate = true,
                           .slowReader = true,
                           .name = longerThanAPipe}}),
     ByLabel{});
@@ -96,11 +96,14 @@ TEST_P(NonblockingWait, TakesNoProcessorTime) {
     } else {
         ASSERT_TRUE(hero.readUntilExactly(namePrompt, patience));
     }
+    // A tenth of the time watched, which a program that slept through it never takes, whatever
+    // slows it; watched for longer where something does, so that the clock's ticks still count.
+    const milliseconds watched(static_cast<milliseconds::rep>(1000 * timeScale()));
     const milliseconds before = hero.cpuTime();
-    ASSERT_TRUE(hero.leaveAlone(milliseconds(1000))) << "the program must still be waiting";
+    ASSERT_TRUE(hero.leaveAlone(watched)) << "the program must still be waiting";
     const milliseconds taken = hero.cpuTime() - before;
-    EXPECT_LT(taken, milliseconds(100))
-        << "a second of waiting took " << taken.count() << " ms of CPU";
+    EXPECT_LT(taken * 10, watched)
+        << watched.count() << " ms of waiting took " << taken.count() << " ms of CPU";
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, NonblockingWait,

@@ -19,6 +19,7 @@
 
 #include "child_process.hpp"
 #include "expected_story.hpp"
+#include "process_status.hpp"
 #include "program_under_test.hpp"
 #include "same_text.hpp"
 #include "sanitizers.hpp"
@@ -26,9 +27,6 @@
 
 namespace hero::testing {
 namespace {
-
-// Words of tens of megabytes take a while to move.
-constexpr milliseconds bigWordPatience(60000);
 
 class Limits : public ::testing::Test {
 protected:
@@ -49,17 +47,7 @@ protected:
 };
 
 // The most address space the process has had so far, in bytes.
-std::size_t peakAddressSpace(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string key; status >> key;) {
-        if (key == "VmPeak:") {
-            std::size_t kib = 0;
-            status >> kib;
-            return kib << 10;
-        }
-    }
-    return 0;
-}
+std::size_t peakAddressSpace(pid_t pid) { return statusSize(std::to_string(pid), "VmPeak:"); }
 
 ::testing::AssertionResult shows(ChildProcess& hero, const std::string& expected) {
     return hero.readUntilExactly(expected, bigWordPatience);
@@ -232,10 +220,9 @@ TEST_F(MemoryLimits, UnderAnyLimitTheVersionEndsWithAStatusNeverASignal) {
         ++ran;
         const UniqueFd output = fileWith("");
         const UniqueFd readerGone = pipeWithNoReader();
-        const std::optional<int> status =
-            runWithStreams(command, -1, output.get(), patience, readerGone.get());
-        ASSERT_TRUE(status);
-        ASSERT_LT(*status, 128) << "ended by signal " << *status - 128;
+        const Exit exit = runWithStreams(command, -1, output.get(), patience, readerGone.get());
+        ASSERT_TRUE(exit) << ::testing::PrintToString(exit);
+        ASSERT_LT(*exit.status(), 128) << "ended by signal " << *exit.status() - 128;
     }
     EXPECT_GT(ran, 0) << "the limits must reach where the program runs";
 }

@@ -19,7 +19,7 @@ class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 TEST_P(Transcript, MatchesByteForByteAndExitsZero) {
     const Played& c = GetParam().fields;
     const ProgramUnderTest& program = ProgramUnderTest::get();
-    const RunResult run = runWithInput(program.command(), c.input, milliseconds(30000));
+    const RunResult run = runWithInput(program.command(), c.input, patience);
 
     EXPECT_EQ(run.exitCode, 0);
     const std::string story = storyUpToPause(c.name, c.weapon, c.ending);
@@ -69,7 +69,7 @@ TEST(HugeWords, ComeBackByteForByteThroughTheLongestPath) {
 
     const ProgramUnderTest& program = ProgramUnderTest::get();
     const RunResult run = runWithInput(program.command(), name + "\n" + weapon + " 1 1 1\n",
-                                       milliseconds(120000), {.expectedOutput = story.size() + 64});
+                                       2 * bigWordPatience, {.expectedOutput = story.size() + 64});
 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(program.isStoryThenPause(run.output, story, PauseState::done));

@@ -63,15 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ByLabel{});
 
 TEST(Story, EveryBranchEndsWithExactlyOnePauseAfterItsLastText) {
-    struct Branch {
-        const char* input;
-        Ending ending;
-    };
-    for (const Branch& branch :
-         {Branch{"Ann axe 1 1 1", Ending::attackGoblin}, Branch{"Ann axe 1 1 2", Ending::saveGirl},
-          Branch{"Ann axe 1 2", Ending::villagersLost}, Branch{"Ann axe 2", Ending::walkedAway}}) {
-        SCOPED_TRACE(branch.input);
-        Stage stage(branch.input);
+    for (const testing::ToAnEnding& branch : testing::toEachEnding) {
+        SCOPED_TRACE(branch.answers);
+        Stage stage(std::string(branch.answers));
         tellStory(stage.console);
         EXPECT_TRUE(testing::sameText(stage.out.str(),
                                       testing::storyUpToPause("Ann", "axe", branch.ending)));

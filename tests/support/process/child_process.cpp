@@ -37,10 +37,7 @@ using Clock = std::chrono::steady_clock;
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-struct Pipe {
-    UniqueFd read;
-    UniqueFd write;
-};
+}  // namespace
 
 Pipe makePipe() {
     std::array<int, 2> fds{};
@@ -51,6 +48,8 @@ Pipe makePipe() {
     ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
+
+namespace {
 
 void setNonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -131,9 +130,12 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, 
 }
 
 // When a wait of `timeout` given by a test ends, at this run's pace.
-Clock::time_point deadlineAfter(milliseconds timeout) {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout * timeScale());
+// A wait given to a function here, as long as it is under the time scale.
+milliseconds scaled(milliseconds timeout) {
+    return std::chrono::duration_cast<milliseconds>(timeout * timeScale());
 }
+
+Clock::time_point deadlineAfter(milliseconds timeout) { return Clock::now() + scaled(timeout); }
 
 int remainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
@@ -511,7 +513,7 @@ bool ChildProcess::waitUntilRead(std::size_t bytes, milliseconds timeout) {
     return true;
 }
 
-std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
+Exit ChildProcess::waitForExit(milliseconds timeout) {
     const auto deadline = deadlineAfter(timeout);
     constexpr milliseconds slice(10);
     while (!reap() && Clock::now() < deadline) {
@@ -523,7 +525,7 @@ std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
     while (exitCode_ && (fromChild_ >= 0 || errorsFromChild_ >= 0) && Clock::now() < deadline) {
         step(deadline);
     }
-    return exitCode_;
+    return exitCode_ ? Exit(*exitCode_) : Exit::stillRunningAfter(scaled(timeout));
 }
 
 RunResult runWithInput(const std::vector<std::string>& command, std::string_view input,
@@ -538,17 +540,17 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
     return result;
 }
 
-std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
-                                  milliseconds timeout, int errors) {
+Exit runWithStreams(const std::vector<std::string>& command, int input, int output,
+                    milliseconds timeout, int errors) {
     const pid_t pid = spawn(command, input, output, errors);
     const auto deadline = deadlineAfter(timeout);
     for (;;) {
         if (const std::optional<int> status = exitStatusIfDone(pid)) {
-            return status;
+            return Exit(*status);
         }
         if (Clock::now() >= deadline) {
             killAndReap(pid);
-            return std::nullopt;
+            return Exit::stillRunningAfter(scaled(timeout));
         }
         std::this_thread::sleep_for(milliseconds(5));
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ using std::chrono::milliseconds;
 
 // How long a test waits for the program to do what it should.
 constexpr milliseconds patience(20000);
+// How long a test waits for a program that moves words of tens of megabytes.
+constexpr milliseconds bigWordPatience = 3 * patience;
 // How long a program that should be waiting is watched, to make sure it does not go on.
 constexpr milliseconds stillWaiting(300);
 
@@ -25,6 +28,36 @@ constexpr milliseconds stillWaiting(300);
 // where the program runs under something that slows it (valgrind, Wine, qemu), or by hand on a
 // busy machine; 1 when unset.
 double timeScale();
+
+// How a program ended: its exit status (128 and the signal's number where a signal ended it); or
+// none, when it was still running after the time it was given, which a failed check then tells,
+// with that time and the time scale it was given under.
+class Exit {
+public:
+    Exit() = default;
+    explicit Exit(int status) : status_(status) {}
+    static Exit stillRunningAfter(milliseconds given) {
+        Exit running;
+        running.given_ = given;
+        return running;
+    }
+
+    [[nodiscard]] const std::optional<int>& status() const { return status_; }
+    explicit operator bool() const { return status_.has_value(); }
+    friend bool operator==(const Exit& exit, int status) { return exit.status_ == status; }
+    friend void PrintTo(const Exit& exit, std::ostream* out) {
+        if (exit.status_) {
+            *out << "status " << *exit.status_;
+        } else {
+            *out << "still running after " << exit.given_.count() << " ms (time scale "
+                 << timeScale() << ")";
+        }
+    }
+
+private:
+    std::optional<int> status_;
+    milliseconds given_{};
+};
 
 // What fills the output pipe before the program starts (outputPipeFull).
 constexpr char filledWith = 'f';
@@ -74,7 +107,7 @@ struct ChildOptions {
 struct RunResult {
     std::string output;
     std::string errors;
-    std::optional<int> exitCode;  // empty when the program did not exit by itself in time
+    Exit exitCode;
 };
 
 // A program driven step by step, as a player at a console would. What is sent goes out while
@@ -108,8 +141,8 @@ public:
     ::testing::AssertionResult readUntilExactly(const std::string& expected, milliseconds timeout);
 
     // Waits for the program to exit by itself, reading its output meanwhile and then to its
-    // end; empty when it is still running after `timeout`.
-    std::optional<int> waitForExit(milliseconds timeout);
+    // end; none when it is still running after `timeout`.
+    Exit waitForExit(milliseconds timeout);
 
     // Leaves the program alone for `time`, sending and reading nothing, so that a program with
     // much to say fills its output pipe; false when it exits meanwhile. Not scaled: it measures.
@@ -172,10 +205,10 @@ RunResult runWithInput(const std::vector<std::string>& command, std::string_view
 constexpr int inheritedStream = -2;
 
 // Runs the command with the given descriptors as its standard input, output and error (-1:
-// closed; standard error by default the test's own) and returns its exit status; empty when it
+// closed; standard error by default the test's own) and returns its exit status; none when it
 // had to be killed at the timeout.
-std::optional<int> runWithStreams(const std::vector<std::string>& command, int input, int output,
-                                  milliseconds timeout, int errors = inheritedStream);
+Exit runWithStreams(const std::vector<std::string>& command, int input, int output,
+                    milliseconds timeout, int errors = inheritedStream);
 
 // A descriptor owned by the test: closed when the object goes, moved but never copied.
 class UniqueFd {
@@ -200,6 +233,13 @@ UniqueFd fileWith(std::string_view bytes);
 
 // Everything the file holds, read from its start.
 std::string contentsOf(const UniqueFd& file);
+
+// A pipe's two ends, closed on exec; throws std::system_error when none can be had.
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+Pipe makePipe();
 
 // The write end of a pipe whose read end is closed already: a write to it fails with EPIPE.
 UniqueFd pipeWithNoReader();

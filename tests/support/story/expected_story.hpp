@@ -16,12 +16,12 @@ struct ToAnEnding {
     std::string_view answers;
     Ending ending;
 };
-inline constexpr std::array<ToAnEnding, 4> toEachEnding{{
+inline constexpr auto toEachEnding = std::to_array<ToAnEnding>({
     {"Ann axe 1 1 1\n", Ending::attackGoblin},
     {"Ann axe 1 1 2\n", Ending::saveGirl},
     {"Ann axe 1 2\n", Ending::villagersLost},
     {"Ann axe 2\n", Ending::walkedAway},
-}};
+});
 
 inline const std::string namePrompt = "Enter your hero's name:\n";
 inline const std::string weaponPrompt = "Enter you weapon of choice:\n";
