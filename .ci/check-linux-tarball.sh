@@ -59,6 +59,12 @@ case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
         # The process limits must bind the program itself, not chroot: those tests run on it
         # directly, where it reaches nothing of the system all the same.
         HERO_TEST_PROGRAM=$program "$program_tests" --gtest_brief=1 --gtest_filter='*Limits.*'
+        # It plays the story within the address space its README and manual page give.
+        needs=$(cmake -P "$(dirname "$0")/../cmake/About.cmake" | sed -n 's/^static program needs, MiB: //p')
+        printf 'Ann axe 2\n\n' | prlimit --as=$((needs << 20)) "$program" >"$work/played" ||
+            fail "does not play within the $needs MiB its README gives"
+        grep -q '^Press Enter to continue \. \. \. $' "$work/played" ||
+            fail "does not reach the pause within the $needs MiB its README gives"
         where="in a chroot holding only it and /dev/tty, the limits on it directly" ;;
     *AArch64*) cpu=aarch64 ;;
     *ARM*) cpu=arm ;;

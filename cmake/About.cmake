@@ -35,6 +35,10 @@ set(HERO_DESCRIPTION
     "Name a hero and a weapon, read how the hero comes upon trouble, and answer\n"
     "up to three questions, each by typing a number, to reach one of four endings.")
 string(JOIN "" HERO_DESCRIPTION ${HERO_DESCRIPTION})
+# The address space (ulimit -v) the statically linked program of the tarballs for any Linux needs
+# to play the story, in MiB: its input buffer (1 MiB), the C library's and the C++ runtime's own
+# start, and a little over. Measured on the x86_64 program; the tarballs' check plays it there.
+set(HERO_STATIC_NEEDS_MIB 4)
 # Where Debian files it, and its synopsis as Debian writes one: without an article.
 set(HERO_DEBIAN_SECTION games)
 set(HERO_DEBIAN_PRIORITY optional)
@@ -108,7 +112,8 @@ elseif(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
                  "description: ${description}" ${description_lines}
                  "debian section: ${HERO_DEBIAN_SECTION}"
                  "debian priority: ${HERO_DEBIAN_PRIORITY}"
-                 "debian synopsis: ${HERO_DEBIAN_SYNOPSIS}")
+                 "debian synopsis: ${HERO_DEBIAN_SYNOPSIS}"
+                 "static program needs, MiB: ${HERO_STATIC_NEEDS_MIB}")
         execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${line}")
     endforeach()
 endif()

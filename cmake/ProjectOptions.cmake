@@ -7,7 +7,8 @@
 #   hero_hardening      the protections a distribution builds its programs with, one list per
 #                       compiler and platform (Debian's dpkg-buildflags is the model)
 #   hero_build_paths    no path of the machine that built it in what is built, so that builds
-#                       in other folders give the same bytes
+#                       in other folders give the same bytes, and no name of the compiler's own
+#                       build in the build ID
 #   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only), for the libraries the fuzz
 #                       target tests; anything linked with them gets the runtime it calls into
 
@@ -47,6 +48,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(hero_build_paths INTERFACE
         $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>
         $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>)
+endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # No compiler's name in what the build ID is made from (cmake/no-comment.ld).
+    target_link_options(hero_build_paths INTERFACE
+        $<$<CONFIG:Release,MinSizeRel>:-Wl,-T,${PROJECT_SOURCE_DIR}/cmake/no-comment.ld>)
 endif()
 
 include(cmake/Hardening.cmake)

@@ -13,7 +13,7 @@
 namespace hero::program {
 namespace {
 
-std::string usage(const platform::Calls& platform) {
+std::string usage(const platform::Conventions& platform) {
     std::string help = "-h | --help";
     if (!platform.helpOption.empty()) {
         help.append(" | ").append(platform.helpOption);
@@ -65,12 +65,12 @@ constexpr auto longOptions =
 
 // Whether the argument is an option: "-" and a letter or more, or the platform's own way to ask
 // for help ("/?" on Windows); "-" alone is an argument.
-bool isOption(std::string_view argument, const platform::Calls& platform) {
+bool isOption(std::string_view argument, const platform::Conventions& platform) {
     return (argument.size() >= 2 && argument.starts_with('-')) ||
            (!platform.helpOption.empty() && argument == platform.helpOption);
 }
 
-Request help(const platform::Calls& platform) {
+Request help(const platform::Conventions& platform) {
     return {.action = Request::Action::show, .text = usage(platform)};
 }
 
@@ -80,7 +80,7 @@ Request version() {
 
 // What one option asks for: a long one by any beginning of its name, a short one by its letter,
 // the first letter of a bundle (-hV) deciding.
-Request answer(std::string_view option, const platform::Calls& platform) {
+Request answer(std::string_view option, const platform::Conventions& platform) {
     if (!option.starts_with('-')) {
         return help(platform);  // the platform's own way
     }
@@ -118,7 +118,7 @@ Request answer(std::string_view option, const platform::Calls& platform) {
 
 }  // namespace
 
-Request readCommandLine(std::span<char* const> arguments, const platform::Calls& platform) {
+Request readCommandLine(std::span<char* const> arguments, const platform::Conventions& platform) {
     // The program's own name comes first. The options are taken in order, wherever they stand
     // among the other arguments, as GNU programs take theirs: the first option answered, or
     // wrong, decides; "--" ends the options. The story takes no other argument.

@@ -28,6 +28,6 @@ constexpr int usageErrorStatus = 2;
 // errors. The help tells what ends the pause on this platform and where to read more. An
 // argument is quoted in a usage error with every byte a terminal could act on written as an
 // escape.
-Request readCommandLine(std::span<char* const> arguments, const platform::Calls& platform);
+Request readCommandLine(std::span<char* const> arguments, const platform::Conventions& platform);
 
 }  // namespace hero::program

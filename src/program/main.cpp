@@ -3,7 +3,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "command_line.hpp"
 #include "memory.hpp"
@@ -44,10 +43,8 @@ int main(int argc, char* argv[]) {
             return notEnoughMemory();
         }
 
-        // The platform's calls, for what the command line tells of it and then for the console.
-        hero::platform::Calls platform = hero::platform::standardStreams();
-        const Request request =
-            hero::program::readCommandLine({argv, static_cast<std::size_t>(argc)}, platform);
+        const Request request = hero::program::readCommandLine(
+            {argv, static_cast<std::size_t>(argc)}, hero::platform::conventions());
         if (request.action == Request::Action::usageError) {
             hero::platform::tellReason(request.text);
             return hero::program::usageErrorStatus;
@@ -55,8 +52,11 @@ int main(int argc, char* argv[]) {
         // The help and the version go out as the story does: waiting for room where the output
         // was left non-blocking, and failing as a story that cannot be written does (a reader
         // gone is a failure told, not death by SIGPIPE).
-        hero::StandardConsole standard(std::move(platform), {},
-                                       hero::process::askWithoutTheReserve);
+        hero::StandardConsole standard(hero::platform::standardStreams(), {},
+                                       [](const hero::Allocation& allocate) {
+                                           const hero::process::WithoutTheReserve refusedAtOnce;
+                                           allocate();
+                                       });
         if (request.action == Request::Action::play) {
             hero::tellStory(standard.console());
         } else {

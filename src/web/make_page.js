@@ -31,7 +31,7 @@
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
-const zlib = require("node:zlib");
+const { execFileSync } = require("node:child_process");
 
 const [pageFile, scriptFile, wasmFile, nodeScriptFile, outFile, summary, description] =
   process.argv.slice(2);
@@ -82,6 +82,11 @@ function scriptsDigest(page) {
   return crypto.createHash("sha256").update(texts.join("\0"), "ascii").digest("hex");
 }
 
+// Gzipped by Debian's gzip (-n: no name, no time), which gives the same bytes on every builder;
+// node's own zlib is another from one node to the next.
+const gzip = (bytes) => execFileSync("gzip", ["-n", "-9", "-c"], { input: bytes,
+                                                                  maxBuffer: 1 << 30 });
+
 // As HTML text, in ASCII like the rest of the page, so that it reads alike in any charset.
 const html = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
   .replace(/[^\x00-\x7f]/gu, (character) => `&#${character.codePointAt(0)};`);
@@ -107,7 +112,7 @@ function inside(element, file, text) {
     replace(`{{{ ${name} }}}`,
             inside(name.endsWith(".css") ? "style" : "script", file, fs.readFileSync(file, "utf8")));
   }
-  replace("{{{ WASM }}}", zlib.gzipSync(wasm, { level: 9 }).toString("base64"));
+  replace("{{{ WASM }}}", gzip(wasm).toString("base64"));
   replace("{{{ SCRIPT }}}", `<script type="text/plain" class="hero-script">\n` +
                             `${inside("script", scriptFile, program)}\n</script>`);
   replace("{{{ FIRST_SCREEN }}}", html(await firstScreen()));

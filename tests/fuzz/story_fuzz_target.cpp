@@ -118,21 +118,13 @@ struct Settings {
 // Standard input and output as system calls see them. The input up to `arrived` is there from
 // the start; the rest arrives as reads wait for it. Each call may be interrupted or refused
 // first, and moves a piece of what it is asked to.
-class FakeStreams {
+class FuzzedSystem final : public hero::platform::posix::SystemCalls {
 public:
-    FakeStreams(const Settings& settings, std::string_view input)
+    FuzzedSystem(const Settings& settings, std::string_view input)
         : settings_(settings),
           input_(input),
           arrived_(input.size() * settings.arrivedShare / 255),
           random_(settings.seed) {}
-
-    hero::platform::posix::SystemCalls calls() {
-        return {
-            .read = [this](int fd, void* into, std::size_t size) { return read(fd, into, size); },
-            .write = [this](int fd, const void* bytes,
-                            std::size_t size) { return write(fd, bytes, size); },
-            .poll = [this](pollfd* fds, nfds_t count, int) { return poll(fds, count); }};
-    }
 
     // What a read would take now without waiting; or that and a long word more, a claim no read
     // bears out.
@@ -173,7 +165,8 @@ private:
         return std::min(most, 1 + random_() % std::min<std::size_t>(settings_.largestPiece, 4096));
     }
 
-    ssize_t read(int fd, void* into, std::size_t size) {
+    // The system calls, as the streams make them.
+    ssize_t read(int fd, void* into, std::size_t size) override {
         require(fd == 0 && size > 0, "reads standard input into room", output_);
         require(!inputFailedAt_, "nothing is read after a read failed", output_);
         require(!failed_, "nothing is read, the pause's line included, after a write failed",
@@ -199,7 +192,7 @@ private:
         return static_cast<ssize_t>(count);
     }
 
-    ssize_t write(int fd, const void* bytes, std::size_t size) {
+    ssize_t write(int fd, const void* bytes, std::size_t size) override {
         require(fd == 1 && size > 0, "writes something to standard output", output_);
         require(!failed_, "nothing is written after a write failed", output_);
         writes_.emplace_back(output_.size() + size, at_);
@@ -220,7 +213,7 @@ private:
         return static_cast<ssize_t>(count);
     }
 
-    int poll(pollfd* fds, nfds_t count) {
+    int poll(pollfd* fds, nfds_t count, int /*timeout*/) override {
         require(count == 1, "waits for one stream", output_);
         require(!failed_ || fds->fd != 0, "nothing is waited for after a write failed", output_);
         if (random_() % 4 == 0) {
@@ -252,6 +245,22 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> writes_;
     std::optional<std::size_t> inputFailedAt_;
     std::errc inputFailure_{};
+};
+
+// The POSIX streams over those calls, with the facts of the run's settings: a terminal or not,
+// echoing or not, and what is ready to be read.
+class FuzzedStreams final : public hero::platform::posix::DescriptorStreams {
+public:
+    FuzzedStreams(FuzzedSystem& system, const Settings& settings)
+        : DescriptorStreams(system), system_(system), settings_(settings) {}
+
+    std::size_t inputReady() override { return system_.ready(); }
+    bool inputIsTerminal() override { return settings_.terminal; }
+    bool inputEchoesOnOutput() override { return settings_.echo; }
+
+private:
+    FuzzedSystem& system_;
+    const Settings& settings_;
 };
 
 // Where the player ended a line in the input, in order, each at the byte Enter put there
@@ -297,14 +306,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto given = bytes.subspan(std::min(size, Settings::size));
     const std::string input(given.begin(), given.end());
 
-    FakeStreams streams(settings, input);
-    hero::platform::Calls calls = hero::platform::posix::streamsOver(streams.calls());
-    calls.inputReady = [&] { return streams.ready(); };
-    calls.inputIsTerminal = [&] { return settings.terminal; };
-    calls.inputEchoesOnOutput = [&] { return settings.echo; };
+    FuzzedSystem streams(settings, input);
+    FuzzedStreams standard(streams, settings);
     std::optional<hero::StreamFailure> failure;
     {
-        hero::StandardConsole console(calls, settings.buffers);
+        hero::StandardConsole console(standard, settings.buffers);
         hero::tellStory(console.console());
         failure = console.finish();
     }

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         // are a quote and a backslash.
         Row<Invocation>{
             "beyond_ascii_quoted",
+            // NOLINTNEXTLINE(misc-misleading-bidirectional): the override is what is quoted
             {{"Zo\xc3\xab\xc2\x9b\xe2\x80\xaex\xff'\\"},
              2,
              "",

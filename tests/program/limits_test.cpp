@@ -80,9 +80,10 @@ protected:
 };
 const std::string outOfMemory = "hero: not enough memory to go on\n";
 
-// The address space below which a statically linked program may not start at all, as the README
-// and the manual say: the kernel cannot map it whole, and ends it by SIGSEGV.
-constexpr std::size_t staticProgramNeeds = std::size_t{3} << 20;
+// The address space below which a statically linked program may not start at all: the kernel
+// cannot map it whole, and ends it by SIGSEGV (about 2.2 MiB for the x86_64 one; the manual says
+// "about 2 MiB"), with room to spare.
+constexpr std::size_t staticProgramStarts = std::size_t{3} << 20;
 
 // Whether the program never ran under the limit, having written nothing: the loader could not map
 // it or its libraries (status 127), or, static, it had less than it needs to start.
@@ -90,7 +91,7 @@ bool neverStarted(const RunResult& run, std::size_t limit) {
     constexpr int killedBySegmentationFault = 128 + SIGSEGV;
     return run.output.empty() &&
            (run.exitCode == 127 || (run.exitCode == killedBySegmentationFault &&
-                                    run.errors.empty() && limit < staticProgramNeeds));
+                                    run.errors.empty() && limit < staticProgramStarts));
 }
 
 // The input is a file, so the program knows how much is ahead and makes room for each word at

@@ -9,20 +9,22 @@
 #include "same_text.hpp"
 #include "story.hpp"
 #include "table.hpp"
+#include "test_host.hpp"
 
 namespace hero {
 namespace {
 
-using testing::Ending;
-
 // A console over in-memory streams whose pause records where in the output it ran.
 struct Stage {
     explicit Stage(const std::string& input)
-        : in(input), console(in, out, [this] { pausedAt.push_back(out.str().size()); }) {}
+        : in(input),
+          host([this] { pausedAt.push_back(out.str().size()); }),
+          console(in, out, host) {}
 
     std::istringstream in;
     std::ostringstream out;
     std::vector<std::size_t> pausedAt;
+    testing::TestHost host;
     Console console;
 };
 

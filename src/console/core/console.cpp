@@ -1,13 +1,11 @@
 #include "console.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <ios>
 #include <istream>
 #include <new>
 #include <ostream>
 #include <string>
-#include <utility>
 
 namespace hero {
 namespace {
@@ -18,8 +16,8 @@ constexpr std::size_t smallSurplus = std::size_t{64} << 10;
 
 }  // namespace
 
-Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAids aids)
-    : in_(in), out_(out), pause_(std::move(pause)), aids_(std::move(aids)) {
+Console::Console(std::istream& in, std::ostream& out, Host& host)
+    : in_(in), out_(out), host_(host) {
     // A stream swallows an exception thrown while it reads (running out of memory for a long
     // word, say) and keeps what it had read so far. That would be a truncated word in the story;
     // let the exception reach the caller instead.
@@ -28,33 +26,11 @@ Console::Console(std::istream& in, std::ostream& out, Pause pause, InputAids aid
 
 void Console::write(std::string_view text) {
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (aids_.awaiting) {
-        note(text);
-    }
 }
 
 void Console::endLine() {
     out_.put('\n');
     out_.flush();
-    line_.clear();
-}
-
-void Console::note(std::string_view text) {
-    for (;;) {
-        const std::size_t lineEnd = text.find('\n');
-        std::string_view piece = text.substr(0, lineEnd);
-        piece.remove_prefix(piece.size() - std::min(piece.size(), askedOnAtMost));
-        line_.erase(0, line_.size() - std::min(line_.size(), askedOnAtMost - piece.size()));
-        line_.append(piece);
-        if (line_.find_first_not_of(" \t") != std::string::npos) {
-            askedOn_ = line_;
-        }
-        if (lineEnd == std::string_view::npos) {
-            return;
-        }
-        line_.clear();
-        text.remove_prefix(lineEnd + 1);
-    }
 }
 
 // Every read flushes first, so the prompt is on the console while the program waits. Once the
@@ -68,9 +44,7 @@ bool Console::beforeWaiting(Answer answer) {
         in_.setstate(std::ios::failbit);
         return false;
     }
-    if (aids_.awaiting) {
-        aids_.awaiting(answer, askedOn_);
-    }
+    host_.awaiting(answer);
     return true;
 }
 
@@ -90,15 +64,13 @@ void Console::readWord(std::string& word) {
     // could stop a story that more memory would have let play. The spare is gone by now, so the
     // copy this takes has room at any limit at which the room was made.
     if (roomMade && word.capacity() - word.size() >= smallSurplus) {
-        askForRoom([&word] { word.shrink_to_fit(); });  // keeps the room, should even that fail
+        host_.askForRoom(
+            [&word] { word.shrink_to_fit(); });  // keeps the room, should even that fail
     }
 }
 
 bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
-    if (!aids_.inputAhead) {
-        return false;
-    }
-    const std::size_t ahead = std::min(aids_.inputAhead(), word.max_size());
+    const std::size_t ahead = std::min(host_.inputAhead(), word.max_size());
     if (ahead < largeWord || ahead <= word.capacity()) {
         return false;
     }
@@ -106,7 +78,7 @@ bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
     // what it leaves unused takes a copy of it: the room is made only with as much again beside
     // it, kept while the word is read.
     try {
-        askForRoom([&] {
+        host_.askForRoom([&] {
             spare.reserve(ahead);
             word.reserve(ahead);
         });
@@ -115,14 +87,6 @@ bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
         // Not that much memory at once: the word grows as it is read, as it would anyway.
         std::string().swap(spare);
         return false;
-    }
-}
-
-void Console::askForRoom(const std::function<void()>& allocate) const {
-    if (aids_.askForRoom) {
-        aids_.askForRoom(allocate);
-    } else {
-        allocate();
     }
 }
 
@@ -137,7 +101,7 @@ void Console::readChoice(std::int32_t& choice) {
 
 void Console::pause() {
     if (beforeWaiting(Answer::pause)) {
-        pause_();
+        host_.pause();
     }
 }
 

@@ -9,57 +9,55 @@
 
 namespace hero {
 
-// How many bytes of input a read would take now without waiting (0 when that is unknown).
-using InputAhead = std::function<std::size_t()>;
-
-// Runs `allocate`, which asks for memory the story can do without (room made ahead for a long
-// word), so that where that memory cannot be had, it fails alone, with std::bad_alloc, and costs
-// nothing the story needs later. The program hands in the way its process asks for such memory;
-// empty, `allocate` runs as it is.
-using AskForRoom = std::function<void(const std::function<void()>& allocate)>;
-
 // A string grows by doubling its room, copying what it holds each time. For a word this long or
-// longer, the copies and the fresh memory they touch cost more than making room for it at once.
-// It is more than the input buffer (1 MiB) and a pipe hold together (1 MiB at most, which an
-// unprivileged process may raise a Linux pipe to; 64 KiB by default): only the rest of a file,
-// which does not hang on when input happens to arrive, makes room ahead, so a story through a
-// pipe takes the same memory however its input comes.
+// longer, whose input is known to lie ahead, the copies and the fresh memory they touch cost
+// more than making room for it at once.
 constexpr std::size_t largeWord = std::size_t{4} << 20;
 
 // What the story waits for when it reads: a word, a numbered choice, or the pause's line.
 enum class Answer { word, choice, pause };
 
-// Told what the story waits for, before each read and the pause begin, and the line it asks
-// it on: the last line written with anything but blanks on it, ended or not (its last
-// `Console::askedOnAtMost` bytes).
-using Awaiting = std::function<void(Answer, std::string_view askedOn)>;
-
-// What the console may be given beyond its two streams and its pause, where whoever makes it
-// knows better; each may be left empty.
-struct InputAids {
-    InputAhead inputAhead{};
-    AskForRoom askForRoom{};
-    Awaiting awaiting{};
-};
+// An allocation of memory the story can do without: room made ahead for a long word.
+using Allocation = std::function<void()>;
 
 // The only way the story reaches the player: five operations over one input and one output
 // stream. The program runs them over the process's standard streams; tests run them over
 // in-memory streams with a pause of their own.
 class Console {
 public:
-    using Pause = std::function<void()>;
+    // What the console needs beyond its two streams, from whoever runs it (the standard console
+    // in the program, a test's own): the pause, and what that one knows better, each with a
+    // default where there is nothing to know.
+    class Host {
+    public:
+        Host() = default;
+        virtual ~Host() = default;
+        Host(const Host&) = delete;
+        Host& operator=(const Host&) = delete;
+        Host(Host&&) = delete;
+        Host& operator=(Host&&) = delete;
 
-    // How much of the line a question is asked on the awaiting aid is told: more than any of the
-    // story's questions, and no copy of a word of megabytes.
-    static constexpr std::size_t askedOnAtMost = 256;
+        // Runs the pause and waits for it, once what was written has been sent out.
+        virtual void pause() = 0;
+
+        // Told what the story waits for, before each read and the pause begin.
+        virtual void awaiting(Answer /*answer*/) {}
+
+        // How many bytes of input a read would take now without waiting (0: unknown).
+        virtual std::size_t inputAhead() { return 0; }
+
+        // Runs `allocate`, so that where the memory it asks for cannot be had, it fails alone,
+        // with std::bad_alloc, and costs nothing the story needs later.
+        virtual void askForRoom(const Allocation& allocate) { allocate(); }
+    };
 
     // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
     // of the read operations; the input stream is set to let it. Once a write has failed (the
     // output stream is bad), nobody sees what the story asks: nothing more is read, every read
     // failing at once, and the pause does not wait, so the story runs straight to its end. With
-    // the input ahead known, a long word gets its room at once, asked for through the aids'
-    // `askForRoom`, instead of growing into it.
-    Console(std::istream& in, std::ostream& out, Pause pause, InputAids aids = {});
+    // the input ahead known, a long word gets its room at once, asked for through the host,
+    // instead of growing into it. The host must outlive the console.
+    Console(std::istream& in, std::ostream& out, Host& host);
 
     // Writes the bytes exactly as given; no line break is added.
     void write(std::string_view text);
@@ -83,23 +81,13 @@ private:
     // large; only a hint, given up quietly when the memory cannot be had. Whether it was made.
     bool makeRoomForWord(std::string& word, std::string& spare) const;
 
-    void askForRoom(const std::function<void()>& allocate) const;
-
-    // Keeps the end of the line being written, and of the last one with text, for whoever is told
-    // what the story waits for.
-    void note(std::string_view text);
-
     // Flushes what was written, and tells what the story waits for next; false where the
     // output has failed, and the input is set failed with it.
     bool beforeWaiting(Answer answer);
 
     std::istream& in_;
     std::ostream& out_;
-    Pause pause_;
-    InputAids aids_;
-    // The end of the line being written, and of the last line with anything but blanks on it.
-    std::string line_;
-    std::string askedOn_;
+    Host& host_;
 };
 
 }  // namespace hero

@@ -11,9 +11,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include <memory>
 #include <string_view>
-#include <utility>
 
 #include "platform.hpp"
 #include "posix_streams.hpp"
@@ -23,12 +21,28 @@ namespace {
 
 using posix::SystemCalls;
 
+// The process's own calls: no state, no memory of their own.
+class ProcessCalls final : public SystemCalls {
+public:
+    ssize_t read(int fd, void* into, std::size_t size) override { return ::read(fd, into, size); }
+    ssize_t write(int fd, const void* bytes, std::size_t size) override {
+        return ::write(fd, bytes, size);
+    }
+    int poll(pollfd* fds, nfds_t count, int timeout) override {
+        return ::poll(fds, count, timeout);
+    }
+};
+
+SystemCalls& processCalls() {
+    static ProcessCalls calls;
+    return calls;
+}
+
 // Waits until the descriptor is ready for `events`. A descriptor left non-blocking by another
 // program says EAGAIN instead of waiting; the story waits here, however long it takes. Returns
 // why it cannot wait: poll failed, or found no such descriptor. Trying the call again then would
 // only spin.
-template <typename System>
-std::error_code waitUntilReady(const System& system, int fd, short events) {
+std::error_code waitUntilReady(SystemCalls& system, int fd, short events) {
     pollfd ready{fd, events, 0};
     for (;;) {
         if (system.poll(&ready, 1, -1) >= 0) {
@@ -53,7 +67,7 @@ bool mustWait() {
     return errno == EAGAIN;
 }
 
-ReadResult readInput(const SystemCalls& system, std::span<char> into) {
+ReadResult readSome(SystemCalls& system, std::span<char> into) {
     for (;;) {
         const ssize_t got = system.read(STDIN_FILENO, into.data(), into.size());
         if (got >= 0) {
@@ -69,25 +83,8 @@ ReadResult readInput(const SystemCalls& system, std::span<char> into) {
     }
 }
 
-std::size_t inputReady() {
-    struct stat input {};
-    if (::fstat(STDIN_FILENO, &input) != 0) {
-        return 0;
-    }
-    if (S_ISREG(input.st_mode)) {
-        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-        return at >= 0 && at < input.st_size ? static_cast<std::size_t>(input.st_size - at) : 0;
-    }
-    int waiting = 0;  // what a pipe, socket or terminal holds
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): ioctl is the only way to ask
-    return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0
-               ? static_cast<std::size_t>(waiting)
-               : 0;
-}
-
 // Writes all the bytes to the descriptor, waiting for room where it was left non-blocking.
-template <typename System>
-std::error_code writeAll(const System& system, int fd, std::span<const char> bytes) {
+std::error_code writeAll(SystemCalls& system, int fd, std::span<const char> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = system.write(fd, bytes.data(), bytes.size());
         if (written > 0) {
@@ -105,8 +102,6 @@ std::error_code writeAll(const System& system, int fd, std::span<const char> byt
     return {};
 }
 
-bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
-
 // Whether the file is /dev/tty, the name by which a process reaches its controlling terminal.
 bool isControllingTerminalsAlias(const struct stat& file) {
     struct stat alias {};
@@ -118,7 +113,35 @@ bool isControllingTerminalsAlias(const struct stat& file) {
 // tells its foreground process group.
 bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetpgrp(fd) != -1; }
 
-bool inputEchoesOnOutput() {
+}  // namespace
+
+ReadResult posix::DescriptorStreams::readInput(std::span<char> into) {
+    return readSome(system_, into);
+}
+
+std::error_code posix::DescriptorStreams::writeOutput(std::span<const char> bytes) {
+    return writeAll(system_, STDOUT_FILENO, bytes);
+}
+
+std::size_t posix::DescriptorStreams::inputReady() {
+    struct stat input {};
+    if (::fstat(STDIN_FILENO, &input) != 0) {
+        return 0;
+    }
+    if (S_ISREG(input.st_mode)) {
+        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        return at >= 0 && at < input.st_size ? static_cast<std::size_t>(input.st_size - at) : 0;
+    }
+    int waiting = 0;  // what a pipe, socket or terminal holds
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): ioctl is the only way to ask
+    return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0
+               ? static_cast<std::size_t>(waiting)
+               : 0;
+}
+
+bool posix::DescriptorStreams::inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+bool posix::DescriptorStreams::inputEchoesOnOutput() {
     termios settings{};
     if (::tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHO) == 0) {
         return false;
@@ -136,23 +159,12 @@ bool inputEchoesOnOutput() {
            (isControllingTerminalsAlias(output) && isControllingTerminal(STDIN_FILENO));
 }
 
-}  // namespace
-
-Calls posix::streamsOver(SystemCalls system) {
-    const auto shared = std::make_shared<const SystemCalls>(std::move(system));
-    return {.readInput = [shared](std::span<char> into) { return readInput(*shared, into); },
-            .writeOutput =
-                [shared](std::span<const char> bytes) {
-                    return writeAll(*shared, STDOUT_FILENO, bytes);
-                },
-            .inputReady = inputReady,
-            .inputIsTerminal = inputIsTerminal,
-            .inputEchoesOnOutput = inputEchoesOnOutput};
+Streams& standardStreams() {
+    static posix::DescriptorStreams streams(processCalls());
+    return streams;
 }
 
-Calls standardStreams() {
-    return posix::streamsOver({.read = ::read, .write = ::write, .poll = ::poll});
-}
+Conventions conventions() { return {}; }
 
 void prepareProcess() {
     // A reader that went away, or a file grown to the size limit, must not kill the program: the
@@ -162,12 +174,7 @@ void prepareProcess() {
 }
 
 void tellReason(std::string_view line) noexcept {
-    // The process's own calls, held without the memory a std::function may take.
-    struct {
-        decltype(&::write) write = ::write;
-        decltype(&::poll) poll = ::poll;
-    } const process;
-    static_cast<void>(writeAll(process, STDERR_FILENO, line));
+    static_cast<void>(writeAll(processCalls(), STDERR_FILENO, line));
 }
 
 }  // namespace hero::platform

@@ -4,7 +4,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <functional>
+#include <span>
+#include <system_error>
 
 #include "platform.hpp"
 
@@ -12,14 +13,35 @@
 // the program; in tests, fakes that interrupt, refuse, split and fail them at will.
 namespace hero::platform::posix {
 
-struct SystemCalls {
-    std::function<ssize_t(int fd, void* into, std::size_t size)> read;
-    std::function<ssize_t(int fd, const void* bytes, std::size_t size)> write;
-    std::function<int(pollfd* fds, nfds_t count, int timeout)> poll;
+// The three calls, as the C library declares them.
+class SystemCalls {
+public:
+    SystemCalls() = default;
+    virtual ~SystemCalls() = default;
+    SystemCalls(const SystemCalls&) = delete;
+    SystemCalls& operator=(const SystemCalls&) = delete;
+    SystemCalls(SystemCalls&&) = delete;
+    SystemCalls& operator=(SystemCalls&&) = delete;
+
+    virtual ssize_t read(int fd, void* into, std::size_t size) = 0;
+    virtual ssize_t write(int fd, const void* bytes, std::size_t size) = 0;
+    virtual int poll(pollfd* fds, nfds_t count, int timeout) = 0;
 };
 
-// The standard streams' calls, reading and writing through `system`; the facts about the
-// streams are asked of the process's own, as standardStreams() does.
-Calls streamsOver(SystemCalls system);
+// Standard input and output, descriptors 0 and 1, read and written through `system`, which must
+// outlive them; the facts about the streams are asked of the process's own.
+class DescriptorStreams : public Streams {
+public:
+    explicit DescriptorStreams(SystemCalls& system) : system_(system) {}
+
+    ReadResult readInput(std::span<char> into) override;
+    std::error_code writeOutput(std::span<const char> bytes) override;
+    std::size_t inputReady() override;
+    bool inputIsTerminal() override;
+    bool inputEchoesOnOutput() override;
+
+private:
+    SystemCalls& system_;
+};
 
 }  // namespace hero::platform::posix

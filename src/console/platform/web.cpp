@@ -36,44 +36,30 @@ EM_JS(int, typedAheadInPage, (), { return Module.heroAhead(); })
 EM_JS(void, showOutput, (const char* bytes, std::size_t size),
       { Module.heroShow(HEAPU8.slice(bytes, bytes + size)); })
 
-// What the player typed and the story has not read yet.
-std::string& typed() {
-    static std::string line;
-    return line;
-}
-
-// What the story waits for now, as the console last told it, and a choice's two options.
-struct Awaited {
-    hero::Answer answer = hero::Answer::word;
+// The two options a question names at the end of its line, "Press 1 to <first> or 2 to
+// <second>", with no full stop after the second; none where the line is worded otherwise.
+struct Options {
     std::string first;
     std::string second;
 };
 
-Awaited& awaited() {
-    static Awaited now;
-    return now;
-}
-
-// The two options a question names at the end of its line, "Press 1 to <first> or 2 to
-// <second>", with no full stop after the second; none where the line is worded otherwise.
-Awaited optionsOf(hero::Answer answer, std::string_view askedOn) {
+Options optionsOf(std::string_view askedOn) {
     constexpr std::string_view opening = "Press 1 to ";
     constexpr std::string_view between = " or 2 to ";
     const std::size_t start = askedOn.rfind(opening);
-    if (answer != hero::Answer::choice || start == std::string_view::npos) {
-        return {.answer = answer};
+    if (start == std::string_view::npos) {
+        return {};
     }
     askedOn.remove_prefix(start);
     const std::size_t split = askedOn.find(between);
     if (split == std::string_view::npos) {
-        return {.answer = answer};
+        return {};
     }
     std::string_view second = askedOn.substr(split + between.size());
     if (second.ends_with('.')) {
         second.remove_suffix(1);
     }
-    return {.answer = answer,
-            .first = std::string(askedOn.substr(opening.size(), split - opening.size())),
+    return {.first = std::string(askedOn.substr(opening.size(), split - opening.size())),
             .second = std::string(second)};
 }
 
@@ -95,39 +81,79 @@ const char* nameOf(hero::Answer answer) {
 namespace hero::platform {
 namespace {
 
-ReadResult readInput(std::span<char> into) {
-    std::string& line = typed();
-    if (line.empty()) {
-        const Awaited& now = awaited();
-        line.resize(static_cast<std::size_t>(
-            waitForLine(nameOf(now.answer), now.first.c_str(), now.second.c_str())));
-        takeLine(line.data());
+// The page's streams: lines from the field, text to the transcript. It keeps the end of the line
+// being written, and of the last line with anything but blanks on it, which is the question a
+// choice is asked on (bounded: more than any question, and no copy of a word of megabytes).
+class PageStreams final : public Streams {
+public:
+    ReadResult readInput(std::span<char> into) override {
+        if (typed_.empty()) {
+            typed_.resize(static_cast<std::size_t>(
+                waitForLine(nameOf(awaited_), options_.first.c_str(), options_.second.c_str())));
+            takeLine(typed_.data());
+        }
+        const std::size_t count = std::min(into.size(), typed_.size());
+        std::copy_n(typed_.begin(), count, into.begin());
+        typed_.erase(0, count);
+        return {.size = count};
     }
-    const std::size_t count = std::min(into.size(), line.size());
-    std::copy_n(line.begin(), count, into.begin());
-    line.erase(0, count);
-    return {.size = count};
-}
 
-// What is ahead: the rest of the line the story holds, and the lines the page has echoed.
-std::size_t inputReady() { return typed().size() + static_cast<std::size_t>(typedAheadInPage()); }
+    std::error_code writeOutput(std::span<const char> bytes) override {
+        showOutput(bytes.data(), bytes.size());
+        note({bytes.data(), bytes.size()});
+        return {};
+    }
 
-std::error_code writeOutput(std::span<const char> bytes) {
-    showOutput(bytes.data(), bytes.size());
-    return {};
-}
+    // What is ahead: the rest of the line the story holds, and the lines the page has echoed.
+    std::size_t inputReady() override {
+        return typed_.size() + static_cast<std::size_t>(typedAheadInPage());
+    }
+
+    // The page echoes each line the player enters, with its line break, where the story stands.
+    bool inputEchoesOnOutput() override { return true; }
+
+    void awaiting(Answer answer) override {
+        awaited_ = answer;
+        options_ = answer == Answer::choice ? optionsOf(askedOn_) : Options{};
+    }
+
+private:
+    static constexpr std::size_t askedOnAtMost = 256;
+
+    void note(std::string_view text) {
+        for (;;) {
+            const std::size_t lineEnd = text.find('\n');
+            std::string_view piece = text.substr(0, lineEnd);
+            piece.remove_prefix(piece.size() - std::min(piece.size(), askedOnAtMost));
+            line_.erase(0, line_.size() - std::min(line_.size(), askedOnAtMost - piece.size()));
+            line_.append(piece);
+            if (line_.find_first_not_of(" \t") != std::string::npos) {
+                askedOn_ = line_;
+            }
+            if (lineEnd == std::string_view::npos) {
+                return;
+            }
+            line_.clear();
+            text.remove_prefix(lineEnd + 1);
+        }
+    }
+
+    // What the player typed and the story has not read yet.
+    std::string typed_;
+    Answer awaited_ = Answer::word;
+    Options options_;
+    std::string line_;
+    std::string askedOn_;
+};
 
 }  // namespace
 
-// The page echoes each line the player enters, with its line break, where the story stands.
-Calls standardStreams() {
-    return {.readInput = readInput,
-            .writeOutput = writeOutput,
-            .inputReady = inputReady,
-            .inputEchoesOnOutput = [] { return true; },
-            .awaiting = [](hero::Answer answer,
-                           std::string_view askedOn) { awaited() = optionsOf(answer, askedOn); }};
+Streams& standardStreams() {
+    static PageStreams streams;
+    return streams;
 }
+
+Conventions conventions() { return {}; }
 
 // The page needs no settings of the process.
 void prepareProcess() {}

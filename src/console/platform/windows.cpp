@@ -40,16 +40,6 @@ std::error_code lastFailure() {
     }
 }
 
-ReadResult readInput(std::span<char> into) {
-    _doserrno = 0;
-    const int got =
-        ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
-    if (got < 0) {
-        return {.failure = lastFailure()};
-    }
-    return {.size = static_cast<std::size_t>(got)};
-}
-
 // Writes all the bytes to the descriptor.
 std::error_code writeAll(int fd, std::span<const char> bytes) {
     while (!bytes.empty()) {
@@ -67,23 +57,44 @@ std::error_code writeAll(int fd, std::span<const char> bytes) {
     return {};
 }
 
-void runPauseCommand() {
-    // The interpreter writes to the same console and reads its own handle. Whatever C stdio
-    // still holds goes first, or its text could overtake the story's when the output is a pipe.
-    static_cast<void>(std::fflush(nullptr));
-    // The result is of no interest: a missing interpreter still ends the scene. The command is a
-    // fixed text that no input reaches.
-    const int ignored = std::system("PAUSE");  // NOLINT(cert-env33-c)
-    static_cast<void>(ignored);
-}
+// Standard input and output: what the C runtime reads and writes, and the interpreter's PAUSE.
+class ConsoleStreams final : public Streams {
+public:
+    ReadResult readInput(std::span<char> into) override {
+        _doserrno = 0;
+        const int got =
+            ::_read(0, into.data(), static_cast<unsigned>(std::min(into.size(), largestTransfer)));
+        if (got < 0) {
+            return {.failure = lastFailure()};
+        }
+        return {.size = static_cast<std::size_t>(got)};
+    }
+
+    std::error_code writeOutput(std::span<const char> bytes) override { return writeAll(1, bytes); }
+
+    [[nodiscard]] bool pausesByCommand() const override { return true; }
+
+    void runPauseCommand() override {
+        // The interpreter writes to the same console and reads its own handle. Whatever C stdio
+        // still holds goes first, or its text could overtake the story's when the output is a
+        // pipe.
+        static_cast<void>(std::fflush(nullptr));
+        // The result is of no interest: a missing interpreter still ends the scene. The command
+        // is a fixed text that no input reaches.
+        const int ignored = std::system("PAUSE");  // NOLINT(cert-env33-c)
+        static_cast<void>(ignored);
+    }
+};
 
 }  // namespace
 
-Calls standardStreams() {
-    return {.readInput = readInput,
-            .writeOutput = [](std::span<const char> bytes) { return writeAll(1, bytes); },
-            .pauseCommand = runPauseCommand,
-            .helpOption = "/?",
+Streams& standardStreams() {
+    static ConsoleStreams streams;
+    return streams;
+}
+
+Conventions conventions() {
+    return {.helpOption = "/?",
             .pauseEndsAt = "a key",
             .moreHelp = "README.txt, beside hero.exe, tells more."};
 }

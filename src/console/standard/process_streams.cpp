@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 // A stream buffer's areas are pointers into its buffer, moved by arithmetic.
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 namespace hero {
 
-InputBuffer::InputBuffer(platform::ReadSome read, std::size_t size, InputAhead ready)
-    : read_(std::move(read)), ready_(std::move(ready)), buffer_(size) {
+InputBuffer::InputBuffer(platform::Streams& streams, std::streambuf& output, std::size_t size)
+    : streams_(streams), output_(output), buffer_(size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
 std::size_t InputBuffer::ahead() const {
-    return static_cast<std::size_t>(egptr() - gptr()) + (ready_ ? ready_() : 0);
+    return static_cast<std::size_t>(egptr() - gptr()) + streams_.inputReady();
 }
 
 InputBuffer::int_type InputBuffer::underflow() {
@@ -23,8 +22,10 @@ InputBuffer::int_type InputBuffer::underflow() {
         return traits_type::to_int_type(*gptr());
     }
     char* const start = buffer_.data();
-    const platform::ReadResult got =
-        failure_ ? platform::ReadResult{} : read_({start, buffer_.size()});
+    const bool outputHolds = output_.pubsync() == 0;
+    const platform::ReadResult got = failure_ || !outputHolds
+                                         ? platform::ReadResult{}
+                                         : streams_.readInput({start, buffer_.size()});
     if (got.failure) {
         failure_ = got.failure;
     }
@@ -49,8 +50,8 @@ std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t
     }
 }
 
-OutputBuffer::OutputBuffer(platform::WriteAll write, std::size_t size)
-    : write_(std::move(write)), buffer_(size) {
+OutputBuffer::OutputBuffer(platform::Streams& streams, std::size_t size)
+    : streams_(streams), buffer_(size) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -109,7 +110,7 @@ bool OutputBuffer::writePending() {
 
 bool OutputBuffer::writeDirect(std::span<const char> bytes) {
     lastWritten_ = bytes.back();  // never empty: no caller writes nothing
-    failure_ = write_(bytes);
+    failure_ = streams_.writeOutput(bytes);
     return !failure_;
 }
 

@@ -28,47 +28,14 @@ private:
     std::size_t size_;
 };
 
-// The story's input: a buffer of its own over a reading function. Reads fill the buffer with
-// what has arrived; a long word is read a buffer at a time. A read that fails is the end of the
-// input for good: nothing is read after it, and its cause is kept, to be reported.
-class InputBuffer : public std::streambuf {
-public:
-    InputBuffer(platform::ReadSome read, std::size_t size, InputAhead ready = {});
-
-    // How much input can be read now without waiting: what the buffer holds and what is ready
-    // behind it.
-    [[nodiscard]] std::size_t ahead() const;
-
-    // Whether the last read found the end of the input, or failed.
-    [[nodiscard]] bool endReached() const { return endReached_; }
-
-    // Why reading failed; no error while it has not.
-    [[nodiscard]] std::error_code failure() const { return failure_; }
-
-    // Consumes input up to and including the next of `lineEnds`, reading as needed, and adds
-    // what it takes to `consumed`. Returns the byte that ended the line, none when the input
-    // ended first.
-    std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
-
-protected:
-    int_type underflow() override;
-
-private:
-    platform::ReadSome read_;
-    InputAhead ready_;
-    Bytes buffer_;
-    bool endReached_ = false;
-    std::error_code failure_;
-};
-
-// The story's output: a buffer of its own over a writing function. Texts as large as the buffer
+// The story's output: a buffer of its own over the platform's writes. Texts as large as the buffer
 // go out directly, after what is pending. Once a write fails the output is broken for good:
 // what it held is dropped, nothing is written twice, and later writes do nothing; the first
 // failure is kept, to be reported.
 class OutputBuffer : public std::streambuf {
 public:
     // The size must fit an int, as the put area counts in ints.
-    OutputBuffer(platform::WriteAll write, std::size_t size);
+    OutputBuffer(platform::Streams& streams, std::size_t size);
     ~OutputBuffer() override;
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -91,10 +58,45 @@ private:
     bool writePending();
     bool writeDirect(std::span<const char> bytes);
 
-    platform::WriteAll write_;
+    platform::Streams& streams_;
     Bytes buffer_;
     std::error_code failure_;
     char lastWritten_ = '\n';
+};
+
+// The story's input: a buffer of its own over the platform's reads, tied to the story's output.
+// Reads fill the buffer with what has arrived; a long word is read a buffer at a time. Before
+// any read, what was written is sent out, so the player sees what is asked; once that has
+// failed, nobody sees it, and the input is at its end. A read that fails is the end of the input
+// for good: nothing is read after it, and its cause is kept, to be reported.
+class InputBuffer : public std::streambuf {
+public:
+    InputBuffer(platform::Streams& streams, std::streambuf& output, std::size_t size);
+
+    // How much input can be read now without waiting: what the buffer holds and what is ready
+    // behind it.
+    [[nodiscard]] std::size_t ahead() const;
+
+    // Whether the last read found the end of the input, or failed.
+    [[nodiscard]] bool endReached() const { return endReached_; }
+
+    // Why reading failed; no error while it has not.
+    [[nodiscard]] std::error_code failure() const { return failure_; }
+
+    // Consumes input up to and including the next of `lineEnds`, reading as needed, and adds
+    // what it takes to `consumed`. Returns the byte that ended the line, none when the input
+    // ended first.
+    std::optional<char> skipLine(std::string_view lineEnds, std::size_t& consumed);
+
+protected:
+    int_type underflow() override;
+
+private:
+    platform::Streams& streams_;
+    std::streambuf& output_;
+    Bytes buffer_;
+    bool endReached_ = false;
+    std::error_code failure_;
 };
 
 }  // namespace hero

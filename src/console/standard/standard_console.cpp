@@ -1,7 +1,6 @@
 #include "standard_console.hpp"
 
 #include <cstddef>
-#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -17,61 +16,61 @@ namespace {
 // What the console writes where it pauses by itself.
 constexpr std::string_view pausePrompt = "Press Enter to continue . . . ";
 
-// Asks an optional yes-or-no call of the platform; one it left empty answers no.
-bool ask(const std::function<bool()>& fact) { return fact && fact(); }
-
 }  // namespace
 
-// The members are built in the order they are declared, and later ones use earlier ones: the
-// buffers take the platform's calls, the streams their buffers, the console the streams.
-struct StandardConsole::Streams {
-    Streams(platform::Calls platform, BufferSizes sizes, AskForRoom askForRoom)
-        : calls(std::move(platform)),
-          inputBuffer([this](std::span<char> into) { return read(into); }, sizes.input,
-                      calls.inputReady),
-          outputBuffer(calls.writeOutput, sizes.output),
+// The console's host. The members are built in the order they are declared, and later ones use
+// earlier ones: the buffers take the platform's streams, the input buffer the output's too, the
+// streams their buffers, the console the streams.
+struct StandardConsole::Streams final : Console::Host {
+    Streams(platform::Streams& platformStreams, BufferSizes sizes, AskForRoom askForRoom)
+        : askProcessForRoom(std::move(askForRoom)),
+          platform(platformStreams),
+          outputBuffer(platform, sizes.output),
+          inputBuffer(platform, outputBuffer, sizes.input),
           input(&inputBuffer),
           output(&outputBuffer),
-          console(input, output, [this] { pause(); },
-                  {.inputAhead = [this] { return inputBuffer.ahead(); },
-                   .askForRoom = std::move(askForRoom),
-                   .awaiting = calls.awaiting}) {}
+          console(input, output, *this) {}
+
+    void awaiting(Answer answer) override { platform.awaiting(answer); }
+
+    std::size_t inputAhead() override { return inputBuffer.ahead(); }
+
+    void askForRoom(const Allocation& allocate) override {
+        if (askProcessForRoom) {
+            askProcessForRoom(allocate);
+        } else {
+            allocate();
+        }
+    }
 
     // Whether everything written so far has reached the output: it is sent out here, before
-    // anything is read or waited for, so the player sees what is asked. Once a write has failed,
-    // nobody sees it, and nothing is read or waited for again.
+    // anything is waited for, so the player sees what is asked.
     bool outputHolds() { return outputBuffer.pubsync() == 0; }
-
-    // Every read of the input, the story's and the pause's alike, comes through here; after a
-    // failed write the input is at its end.
-    platform::ReadResult read(std::span<char> into) {
-        return outputHolds() ? calls.readInput(into) : platform::ReadResult{};
-    }
 
     // The pause, where the platform has no command of its own: the prompt, on a line of its own;
     // then the rest of the line the last answer was on is skipped and the next line taken; then
     // the prompt's line is ended, unless the player's Enter was echoed as a line break onto this
-    // output after it. All of it is written through the console, as the story's texts are.
-    void pause() {
+    // output after it. Its texts go out as the story's do, and its reads wait for them.
+    void pause() override {
         // The pause starts a line of its own, where the story's last text left its line open.
         const bool lineOpen = !outputBuffer.endsLine();
-        if (calls.pauseCommand) {
+        if (platform.pausesByCommand()) {
             if (lineOpen) {
-                console.endLine();
+                output << '\n';
             }
             if (outputHolds()) {
-                calls.pauseCommand();
+                platform.runPauseCommand();
             }
             return;
         }
         // A terminal in raw mode sends Enter as a carriage return.
-        const std::string_view lineEnds = ask(calls.inputIsTerminal) ? "\n\r" : "\n";
+        const std::string_view lineEnds = platform.inputIsTerminal() ? "\n\r" : "\n";
         // What arrived before the prompt was typed, and echoed, before it.
         const std::size_t typedAhead = inputBuffer.ahead();
         if (lineOpen) {
-            console.write("\n");
+            output << '\n';
         }
-        console.write(pausePrompt);
+        output << pausePrompt;
 
         // Where the last read found the end of the input, its line is over already; reading
         // again waits for a new line where the input can go on after its end (a terminal after
@@ -96,22 +95,25 @@ struct StandardConsole::Streams {
         }
 
         const bool echoedAfterPrompt =
-            end == '\n' && consumed > typedAhead && ask(calls.inputEchoesOnOutput);
+            end == '\n' && consumed > typedAhead && platform.inputEchoesOnOutput();
         if (!echoedAfterPrompt) {
-            console.endLine();
+            output << '\n';
+            static_cast<void>(outputHolds());
         }
     }
 
-    platform::Calls calls;
-    InputBuffer inputBuffer;
+    AskForRoom askProcessForRoom;
+    platform::Streams& platform;
     OutputBuffer outputBuffer;
+    InputBuffer inputBuffer;
     std::istream input;
     std::ostream output;
     Console console;
 };
 
-StandardConsole::StandardConsole(platform::Calls calls, BufferSizes sizes, AskForRoom askForRoom)
-    : streams_(std::make_unique<Streams>(std::move(calls), sizes, std::move(askForRoom))) {}
+StandardConsole::StandardConsole(platform::Streams& streams, BufferSizes sizes,
+                                 AskForRoom askForRoom)
+    : streams_(std::make_unique<Streams>(streams, sizes, std::move(askForRoom))) {}
 
 StandardConsole::~StandardConsole() = default;
 

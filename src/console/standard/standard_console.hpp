@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -17,6 +18,12 @@ struct BufferSizes {
     std::size_t input = std::size_t{1} << 20;
     std::size_t output = std::size_t{1} << 16;
 };
+
+// Room is made ahead only for a word longer than the input buffer and a pipe hold together
+// (1 MiB at most, which an unprivileged process may raise a Linux pipe to; 64 KiB by default):
+// what lies ahead of such a word is the rest of a file, which does not hang on when its input
+// happens to arrive.
+static_assert(largeWord > BufferSizes{}.input + (std::size_t{1} << 20));
 
 // Which standard stream failed first, and why.
 struct StreamFailure {
@@ -35,9 +42,13 @@ struct StreamFailure {
 // Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
-    // Over the given calls: the platform's standard streams' in the program, fakes in tests. Room
-    // ahead for a long word is asked for through `askForRoom` (see Console).
-    explicit StandardConsole(platform::Calls calls, BufferSizes sizes = {},
+    // Runs an allocation of room made ahead for a long word as the process asks for memory it
+    // can do without; empty, the allocation runs as it is.
+    using AskForRoom = std::function<void(const Allocation& allocate)>;
+
+    // Over the given streams, which must outlive it: the platform's standard streams in the
+    // program, fakes in tests.
+    explicit StandardConsole(platform::Streams& streams, BufferSizes sizes = {},
                              AskForRoom askForRoom = {});
     ~StandardConsole();
     StandardConsole(const StandardConsole&) = delete;

@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <new>
 
 #include "memory.hpp"
@@ -50,20 +49,6 @@ void giveUpReserve() {
     std::set_new_handler(nullptr);
 }
 
-// Sets the new-handler aside while it lives.
-class NewHandlerSetAside {
-public:
-    NewHandlerSetAside() = default;
-    ~NewHandlerSetAside() { std::set_new_handler(saved_); }
-    NewHandlerSetAside(const NewHandlerSetAside&) = delete;
-    NewHandlerSetAside& operator=(const NewHandlerSetAside&) = delete;
-    NewHandlerSetAside(NewHandlerSetAside&&) = delete;
-    NewHandlerSetAside& operator=(NewHandlerSetAside&&) = delete;
-
-private:
-    std::new_handler saved_ = std::set_new_handler(nullptr);
-};
-
 }  // namespace
 
 bool keepMemoryToReportRunningOut() {
@@ -72,11 +57,6 @@ bool keepMemoryToReportRunningOut() {
     }
     std::set_new_handler(giveUpReserve);
     return true;
-}
-
-void askWithoutTheReserve(const std::function<void()>& allocate) {
-    const NewHandlerSetAside quietly;
-    allocate();
 }
 
 }  // namespace hero::process

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "table.hpp"
+#include "test_host.hpp"
 
 namespace hero {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using namespace std::string_literals;
 using testing::ByLabel;
 using testing::Row;
+using testing::TestHost;
 
 std::string unread(std::istream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -40,7 +42,8 @@ TEST_P(ReadChoice, StoresOnlyAWholeNumberThatFitsAndLeavesTheRest) {
     const Choice& c = GetParam().fields;
     std::istringstream in(c.input);
     std::ostringstream out;
-    Console console(in, out, [] {});
+    TestHost host;
+    Console console(in, out, host);
 
     constexpr std::int32_t before = 42;
     std::int32_t choice = before;
@@ -98,7 +101,8 @@ TEST_P(ReadWord, TakesOneWhitespaceDelimitedRunOfAnyBytes) {
     const Word& c = GetParam().fields;
     std::istringstream in(c.input);
     std::ostringstream out;
-    Console console(in, out, [] {});
+    TestHost host;
+    Console console(in, out, host);
 
     std::string word = "before";
     console.readWord(word);
@@ -132,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadAfterFailure, FailsAtOnceWithoutConsumingAndKeepsEveryValue) {
     std::istringstream in("x 1 Ann");
     std::ostringstream out;
-    Console console(in, out, [] {});
+    TestHost host;
+    Console console(in, out, host);
 
     std::int32_t first = 5;
     console.readChoice(first);
@@ -150,7 +155,8 @@ TEST(ReadAfterFailure, FailsAtOnceWithoutConsumingAndKeepsEveryValue) {
 TEST(ReadAfterFailure, InputEndingRightAfterAValueFailsTheNextRead) {
     std::istringstream in("1");
     std::ostringstream out;
-    Console console(in, out, [] {});
+    TestHost host;
+    Console console(in, out, host);
 
     std::int32_t first = 0;
     std::int32_t second = 9;
@@ -183,13 +189,14 @@ TEST(ReadOutOfMemory, TheExceptionPassesOutInsteadOfACutWordOrAFailedChoice) {
     InputThatRunsOutOfMemory buffer("Lance");
     std::istream in(&buffer);
     std::ostringstream out;
-    Console console(in, out, [] {});
+    TestHost host;
+    Console console(in, out, host);
     std::string word;
     EXPECT_THROW(console.readWord(word), std::bad_alloc);
 
     InputThatRunsOutOfMemory digits("12");
     std::istream numbers(&digits);
-    Console choices(numbers, out, [] {});
+    Console choices(numbers, out, host);
     std::int32_t choice = 0;
     EXPECT_THROW(choices.readChoice(choice), std::bad_alloc);
 }
@@ -234,7 +241,9 @@ TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
     InputInPieces pieces(" " + word + " rest");
     std::istream in(&pieces);
     std::ostringstream out;
-    Console console(in, out, [] {}, {.inputAhead = [&] { return c.ahead; }});
+    TestHost host;
+    host.ahead = c.ahead;
+    Console console(in, out, host);
 
     std::string read;
     console.readWord(read);
@@ -261,16 +270,16 @@ TEST(RoomForWords, IsAskedForThroughTheWayHandedInAndARefusalStopsNothing) {
         std::istringstream in("Ann axe");
         std::ostringstream out;
         int asked = 0;
-        Console console(in, out, [] {},
-                        {.inputAhead = [] { return 64 * mib; },
-                         .askForRoom =
-                             [&](const std::function<void()>& allocate) {
-                                 ++asked;
-                                 if (!granted) {
-                                     throw std::bad_alloc();
-                                 }
-                                 allocate();
-                             }});
+        TestHost host;
+        host.ahead = 64 * mib;
+        host.room = [&](const Allocation& allocate) {
+            ++asked;
+            if (!granted) {
+                throw std::bad_alloc();
+            }
+            allocate();
+        };
+        Console console(in, out, host);
         std::string name;
         console.readWord(name);
         EXPECT_EQ(name, "Ann");
@@ -305,43 +314,61 @@ protected:
 
 // Before each read and the pause, whoever shows the player the question is told what the story
 // waits for, once what was written is shown.
-// Each wait is told once what was written is shown, with the line it is asked on: the last line
-// written with text on it, however it was split into texts and whether it was ended or not, and
-// only its end when it is long.
-TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShownWithItsLine) {
+TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShown) {
     struct Told {
         Answer answer;
         std::string shown;
-        std::string askedOn;
         bool operator==(const Told&) const = default;
     };
     ConsoleScreen screen;
     std::ostream out(&screen);
-    std::istringstream in("Ann 1 2");
+    std::istringstream in("Ann 1");
     std::vector<Told> told;
-    Console console(in, out, [] {}, {.awaiting = [&](Answer answer, std::string_view askedOn) {
-                        told.push_back({answer, screen.shown, std::string(askedOn)});
-                    }});
+    TestHost host;
+    host.onAwaiting = [&](Answer answer) { told.push_back({answer, screen.shown}); };
+    Console console(in, out, host);
     std::string word;
     std::int32_t choice = 0;
     console.write("name:");
     console.readWord(word);
-    console.write("Hello.\nPress 1 to ");
-    console.write("Run or 2 to Hide");
-    console.endLine();
+    console.write("Press 1 to Run or 2 to Hide");
     console.readChoice(choice);
-    const std::string longLine(3 * Console::askedOnAtMost, 'x');
-    console.write("\n" + longLine);
-    console.write("end.\n \n");
+    console.write("The end.");
+    console.pause();
+    EXPECT_EQ(told, (std::vector<Told>{{Answer::word, "name:"},
+                                       {Answer::choice, "name:Press 1 to Run or 2 to Hide"},
+                                       {Answer::pause,
+                                        "name:Press 1 to Run or 2 to Hide"
+                                        "The end."}}));
+}
+
+// An output that takes nothing: every write to it fails.
+class BrokenScreen : public std::streambuf {
+protected:
+    int_type overflow(int_type /*ch*/) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char* /*text*/, std::streamsize /*count*/) override { return 0; }
+};
+
+// Once a write has failed, nobody sees what the story asks: every read fails at once, reading
+// nothing and keeping every value, and the pause does not wait, however the streams under the
+// console would have gone on.
+TEST(AfterAFailedWrite, NothingIsReadAndThePauseDoesNotWait) {
+    BrokenScreen screen;
+    std::ostream out(&screen);
+    std::istringstream in("Ann 1\n");
+    bool paused = false;
+    TestHost host([&] { paused = true; });
+    Console console(in, out, host);
+    console.write("Enter your hero's name:");
+    std::string word = "kept";
+    std::int32_t choice = 7;
+    console.readWord(word);
     console.readChoice(choice);
     console.pause();
-    const std::string question = "name:Hello.\nPress 1 to Run or 2 to Hide\n";
-    const std::string tail = longLine.substr(0, Console::askedOnAtMost - 4) + "end.";
-    EXPECT_EQ(told,
-              (std::vector<Told>{{Answer::word, "name:", "name:"},
-                                 {Answer::choice, question, "Press 1 to Run or 2 to Hide"},
-                                 {Answer::choice, question + "\n" + longLine + "end.\n \n", tail},
-                                 {Answer::pause, question + "\n" + longLine + "end.\n \n", tail}}));
+    EXPECT_EQ(word, "kept");
+    EXPECT_EQ(choice, 7);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(in.rdbuf()->in_avail(), 6) << "nothing of the input was taken";
 }
 
 TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
@@ -349,7 +376,8 @@ TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
     std::ostream out(&screen);
     std::istringstream in("Ann 1");
     std::string shownAtPause;
-    Console console(in, out, [&] { shownAtPause = screen.shown; });
+    TestHost host([&] { shownAtPause = screen.shown; });
+    Console console(in, out, host);
 
     const std::string prompt = "\0\xff name: "s;
     console.write(prompt);

@@ -234,34 +234,40 @@ class PosixWait : public ::testing::TestWithParam<Row<FailedWait>> {};
 
 TEST_P(PosixWait, ThatCannotSucceedFailsTheCallWithItsCause) {
     const FailedWait& c = GetParam().fields;
-    int reads = 0;
-    int writes = 0;
-    int polls = 0;
-    const Calls calls = posix::streamsOver({.read = [&](int, void*, std::size_t) -> ssize_t {
-                                                ++reads;
-                                                errno = EAGAIN;
-                                                return -1;
-                                            },
-                                            .write = [&](int, const void*, std::size_t) -> ssize_t {
-                                                ++writes;
-                                                errno = EAGAIN;
-                                                return -1;
-                                            },
-                                            .poll =
-                                                [&](pollfd* fds, nfds_t, int) {
-                                                    ++polls;
-                                                    fds->revents = c.revents;
-                                                    errno = c.pollError;
-                                                    return c.pollResult;
-                                                }});
+    // Every read and write would have to wait; the wait itself fails as the case says.
+    class Refusing final : public posix::SystemCalls {
+    public:
+        explicit Refusing(const FailedWait& wait) : wait_(wait) {}
+        ssize_t read(int /*fd*/, void* /*into*/, std::size_t /*size*/) override {
+            ++calls;
+            errno = EAGAIN;
+            return -1;
+        }
+        ssize_t write(int /*fd*/, const void* /*bytes*/, std::size_t /*size*/) override {
+            ++calls;
+            errno = EAGAIN;
+            return -1;
+        }
+        int poll(pollfd* fds, nfds_t /*count*/, int /*timeout*/) override {
+            ++calls;
+            fds->revents = wait_.revents;
+            errno = wait_.pollError;
+            return wait_.pollResult;
+        }
+        int calls = 0;
+
+    private:
+        const FailedWait& wait_;
+    } system(c);
+    posix::DescriptorStreams streams(system);
     std::array<char, 8> into{};
-    const ReadResult read = calls.readInput(into);
-    const std::error_code written = calls.writeOutput(theEnd);
+    const ReadResult read = streams.readInput(into);
+    const std::error_code written = streams.writeOutput(theEnd);
 
     EXPECT_EQ(read.size, 0U);
     EXPECT_EQ(read.failure, c.told);
     EXPECT_EQ(written, c.told);
-    EXPECT_EQ(reads + writes + polls, 4) << "each call tried once, and waited once";
+    EXPECT_EQ(system.calls, 4) << "each call tried once, and waited once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Poll, PosixWait,

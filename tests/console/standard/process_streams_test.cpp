@@ -10,41 +10,50 @@
 #include <system_error>
 #include <vector>
 
-#include "scripted_input.hpp"
+#include "fake_streams.hpp"
 
 namespace hero {
 namespace {
 
-using testing::ScriptedInput;
+using testing::FakeStreams;
 
 TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
-    ScriptedInput script({"  abcdefghij", "klmnop qr\n"});
-    InputBuffer buffer([&](std::span<char> into) { return script.read(into); }, 4);
+    FakeStreams streams({"  abcdefghij", "klmnop qr\n"});
+    OutputBuffer output(streams, 8);
+    InputBuffer buffer(streams, output, 4);
     std::istream input(&buffer);
     std::string word;
     std::string next;
     input >> word >> next;
     EXPECT_EQ(word, "abcdefghijklmnop");
     EXPECT_EQ(next, "qr");
-    EXPECT_FALSE(script.waited());
+    EXPECT_FALSE(streams.input.waited());
 }
 
-// Standard output as a log of the writes it was handed; writes from `failFrom` on fail.
-struct RecordedOutput {
-    std::error_code write(std::span<const char> bytes) {
-        writes.emplace_back(bytes.begin(), bytes.end());
-        return writes.size() < failFrom ? std::error_code{}
-                                        : std::make_error_code(std::errc::no_space_on_device);
+// The input is tied to the output: what was written goes out before a read, and once that has
+// failed, nobody sees what is asked, and the input is at its end.
+TEST(InputBuffer, SendsTheOutputFirstAndEndsWhereItFailed) {
+    for (const bool outputFails : {false, true}) {
+        FakeStreams streams({"Ann\n"});
+        streams.failFrom = outputFails ? 0 : SIZE_MAX;
+        OutputBuffer outputBuffer(streams, 64);
+        InputBuffer inputBuffer(streams, outputBuffer, 64);
+        std::ostream output(&outputBuffer);
+        std::istream input(&inputBuffer);
+        output << "name:";
+        std::string word = "kept";
+        input >> word;
+        EXPECT_EQ(streams.writes, std::vector<std::string>{"name:"});
+        EXPECT_EQ(word, outputFails ? "kept" : "Ann");
+        EXPECT_EQ(streams.input.reads(), outputFails ? 0 : 1);
+        EXPECT_FALSE(inputBuffer.failure()) << "the output's failure is the output's to tell";
     }
-
-    std::vector<std::string> writes;
-    std::size_t failFrom = SIZE_MAX;
-};
+}
 
 TEST(OutputBuffer, GathersSmallTextsAndSendsLargeOnesStraightAfterThem) {
-    RecordedOutput log;
+    FakeStreams log;
     {
-        OutputBuffer buffer([&](std::span<const char> bytes) { return log.write(bytes); }, 8);
+        OutputBuffer buffer(log, 8);
         std::ostream output(&buffer);
         const std::string large(20, 'L');
         output << "ab" << 'c' << "de";
@@ -60,10 +69,10 @@ TEST(OutputBuffer, GathersSmallTextsAndSendsLargeOnesStraightAfterThem) {
 }
 
 TEST(OutputBuffer, AFailedWriteBreaksTheOutputAndNothingIsWrittenTwice) {
-    RecordedOutput log;
-    log.failFrom = 2;
+    FakeStreams log;
+    log.failFrom = 1;
     {
-        OutputBuffer buffer([&](std::span<const char> bytes) { return log.write(bytes); }, 8);
+        OutputBuffer buffer(log, 8);
         std::ostream output(&buffer);
         output << "first" << std::flush;
         EXPECT_FALSE(buffer.failure());
@@ -80,10 +89,10 @@ TEST(OutputBuffer, AFailedWriteBreaksTheOutputAndNothingIsWrittenTwice) {
 // One character put into a full buffer (ostream::put): it goes out after what fills the buffer;
 // when that write fails, the character is refused rather than kept.
 TEST(OutputBuffer, ACharacterPutIntoAFullBufferFollowsItOrIsRefusedWhenTheWriteFails) {
-    RecordedOutput log;
-    log.failFrom = 2;
+    FakeStreams log;
+    log.failFrom = 1;
     {
-        OutputBuffer buffer([&](std::span<const char> bytes) { return log.write(bytes); }, 4);
+        OutputBuffer buffer(log, 4);
         std::ostream output(&buffer);
         output << "abcd";
         output.put('e');

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "expected_story.hpp"
+#include "fake_streams.hpp"
 #include "pause_timings.hpp"
 #include "same_text.hpp"
 #include "scripted_input.hpp"
@@ -25,34 +26,6 @@ using testing::pausePrompt;
 using testing::ByLabel;
 using testing::Piece;
 using testing::Row;
-using testing::ScriptedInput;
-
-// The platform's calls over a script of the player's typing; pieces that arrived early arrived,
-// and were echoed, before the pause's prompt was written. What the console writes is kept.
-class FakePlatform {
-public:
-    FakePlatform(std::deque<Piece> typing, bool terminal, bool echoesOnOutput)
-        : input(std::move(typing)), terminal_(terminal), echoesOnOutput_(echoesOnOutput) {}
-
-    platform::Calls calls() {
-        return {.readInput = [this](std::span<char> into) { return input.read(into); },
-                .writeOutput =
-                    [this](std::span<const char> bytes) {
-                        output.append(bytes.begin(), bytes.end());
-                        return std::error_code{};
-                    },
-                .inputReady = [this] { return input.arrived(); },
-                .inputIsTerminal = [this] { return terminal_; },
-                .inputEchoesOnOutput = [this] { return echoesOnOutput_; }};
-    }
-
-    ScriptedInput input;
-    std::string output;
-
-private:
-    bool terminal_;
-    bool echoesOnOutput_;
-};
 
 struct Pause {
     std::deque<Piece> typing{};
@@ -74,9 +47,9 @@ class PauseRule : public ::testing::TestWithParam<Row<Pause>> {};
 // line shows whether the pause took a line or met the end of the input.
 TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) {
     const Pause& c = GetParam().fields;
-    FakePlatform platform(c.typing, c.terminal, c.echoesOnOutput);
+    testing::FakeStreams platform(c.typing, c.terminal, c.echoesOnOutput);
     {
-        StandardConsole standard(platform.calls(), {.input = c.inputBuffer});
+        StandardConsole standard(platform, {.input = c.inputBuffer});
         Console& console = standard.console();
         std::string name;
         std::string weapon;
@@ -186,9 +159,9 @@ TEST_P(PauseOverAPipe, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrL
     for (const std::string& piece : c.pieces) {
         typing.emplace_back(piece, typing.empty());
     }
-    FakePlatform platform(typing, false, false);
+    testing::FakeStreams platform(typing, false, false);
     {
-        StandardConsole standard(platform.calls());
+        StandardConsole standard(platform);
         tellStory(standard.console());
         EXPECT_FALSE(standard.finish());
     }
@@ -213,9 +186,9 @@ class PausePrompt : public ::testing::TestWithParam<Row<LineStart>> {};
 // text still in the buffer and for one written past it.
 TEST_P(PausePrompt, StartsALineOfItsOwnWithNoBlankLineBefore) {
     const LineStart& c = GetParam().fields;
-    FakePlatform platform({"\n"}, false, false);
+    testing::FakeStreams platform({"\n"}, false, false);
     {
-        StandardConsole standard(platform.calls(), {.output = c.outputBuffer});
+        StandardConsole standard(platform, {.output = c.outputBuffer});
         standard.console().write(c.text);
         standard.console().pause();
     }
@@ -245,8 +218,8 @@ class EndOfInput : public ::testing::TestWithParam<Row<InputEnd>> {};
 
 TEST_P(EndOfInput, AFailedReadPlaysAsTheEndOfTheInputAndIsToldAtTheEnd) {
     const InputEnd& c = GetParam().fields;
-    FakePlatform platform({"Zed", c.end}, false, false);
-    StandardConsole standard(platform.calls());
+    testing::FakeStreams platform({"Zed", c.end}, false, false);
+    StandardConsole standard(platform);
     Console& console = standard.console();
     std::string name;
     std::string weapon = "none";
@@ -294,28 +267,15 @@ TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
                 SCOPED_TRACE(::testing::Message()
                              << "the output failing after " << room << " bytes of " << play.answers
                              << (pauseCommand ? ", with a pause command" : ""));
-                FakePlatform platform({std::string(play.answers)}, false, false);
-                platform::Calls calls = platform.calls();
-                std::string output;
-                bool failed = false;
-                calls.writeOutput = [&](std::span<const char> bytes) {
-                    EXPECT_FALSE(failed) << "nothing is written once the output has failed";
-                    const std::size_t taken = std::min(bytes.size(), room - output.size());
-                    output.append(bytes.data(), taken);
-                    failed = taken < bytes.size();
-                    return failed ? std::make_error_code(std::errc::file_too_large)
-                                  : std::error_code{};
-                };
-                calls.readInput = [&](std::span<char> into) {
-                    EXPECT_FALSE(failed) << "nothing is read once the output has failed";
-                    return platform.input.read(into);
-                };
+                testing::FakeStreams platform({std::string(play.answers)});
+                platform.room = room;
+                platform.failure = std::make_error_code(std::errc::file_too_large);
                 if (pauseCommand) {
-                    calls.pauseCommand = [&] {
+                    platform.pauseCommand = [] {
                         ADD_FAILURE() << "no pause command run for no one";
                     };
                 }
-                StandardConsole standard(calls);
+                StandardConsole standard(platform);
                 tellStory(standard.console());
                 const std::optional<StreamFailure> told = standard.finish();
 
@@ -323,7 +283,7 @@ TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
                 ASSERT_TRUE(told);
                 EXPECT_EQ(told->stream, StreamFailure::Stream::output);
                 EXPECT_EQ(told->cause, std::errc::file_too_large);
-                ASSERT_TRUE(testing::sameText(output, whole.substr(0, room)));
+                ASSERT_TRUE(testing::sameText(platform.output, whole.substr(0, room)));
             }
         }
     }
@@ -331,12 +291,10 @@ TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
 
 // A read that failed, then a write: the first failure is the one told.
 TEST(FailedRead, IsToldBeforeAWriteThatFailedAfterIt) {
-    FakePlatform platform({Piece::failedRead(std::errc::bad_file_descriptor)}, false, false);
-    platform::Calls calls = platform.calls();
-    calls.writeOutput = [](std::span<const char> /*bytes*/) {
-        return std::make_error_code(std::errc::no_space_on_device);
-    };
-    StandardConsole standard(calls);
+    testing::FakeStreams platform({Piece::failedRead(std::errc::bad_file_descriptor)}, false,
+                                  false);
+    platform.failFrom = 0;
+    StandardConsole standard(platform);
     std::string name;
     standard.console().readWord(name);
     standard.console().write("The end.");
@@ -359,16 +317,15 @@ class PlatformPause : public ::testing::TestWithParam<Row<CommandPause>> {};
 
 TEST_P(PlatformPause, RunsThePlatformsCommandOnceOnALineOfItsOwn) {
     const CommandPause& c = GetParam().fields;
-    FakePlatform platform({{"Zed club 2\n\n", true}}, true, true);
-    platform::Calls calls = platform.calls();
+    testing::FakeStreams platform({{"Zed club 2\n\n", true}}, true, true);
     int commands = 0;
-    calls.pauseCommand = [&] {
+    platform.pauseCommand = [&] {
         ++commands;
         EXPECT_EQ(platform.output, c.shownFirst) << "the story's output goes first";
     };
     std::string rest;
     {
-        StandardConsole standard(calls);
+        StandardConsole standard(platform);
         standard.console().write(c.text);
         standard.console().pause();
         std::string name;

@@ -55,7 +55,7 @@ void countingNewHandler() {
 // Memory asked for without the reserve is refused without the new-handler, which the program
 // uses to give up the memory it keeps back to report a real failure: a refused hint must leave
 // that for one. The handler is set back afterwards, refused or not.
-TEST(AskWithoutTheReserve, IsRefusedWithoutTheNewHandlerWhichIsSetBack) {
+TEST(WithoutTheReserve, MemoryIsRefusedWithoutTheNewHandlerWhichIsSetBack) {
     if (testing::addressSanitizer) {
         GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large";
     }
@@ -65,10 +65,12 @@ TEST(AskWithoutTheReserve, IsRefusedWithoutTheNewHandlerWhichIsSetBack) {
     newHandlerCalls = 0;
     std::set_new_handler(countingNewHandler);
 
-    EXPECT_THROW(askWithoutTheReserve([] { static_cast<void>(std::string().reserve(tooMuch)); }),
-                 std::bad_alloc);
     std::new_handler during = countingNewHandler;
-    askWithoutTheReserve([&] { during = std::get_new_handler(); });
+    {
+        const WithoutTheReserve refusedAtOnce;
+        EXPECT_THROW(static_cast<void>(std::string().reserve(tooMuch)), std::bad_alloc);
+        during = std::get_new_handler();
+    }
     const std::new_handler after = std::set_new_handler(nullptr);
 
     EXPECT_EQ(newHandlerCalls, 0);
