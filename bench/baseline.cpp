@@ -1,8 +1,8 @@
 // The floor for the throughput benchmark: the least work the story's longest path requires, done
 // with raw system calls. It reads the input into fresh memory, finds the name and the weapon,
 // copies each once into fresh memory (the goblin scene's copies) and writes the same output
-// bytes as the program in one gathered write. Large blocks get the same huge-page advice as the
-// program's.
+// bytes as the program in one gathered write. Large blocks are mapped as the program's allocator
+// maps them, with no advice.
 //
 // Usage: baseline TEMPLATE < input > output
 // TEMPLATE is the program's own output for the name "\x01" and the weapon "\x02" with the same
@@ -36,7 +36,6 @@ char* freshBlock(std::size_t size) {
         std::perror("mmap");
         std::exit(1);
     }
-    ::madvise(block, size, MADV_HUGEPAGE);
     return static_cast<char*>(block);
 }
 
@@ -73,8 +72,8 @@ std::string_view readAll(int fd) {
 // Whether each byte is whitespace, looked up rather than compared: every byte of a word is.
 constexpr auto spaces = [] {
     std::array<bool, 256> table{};
-    for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        table[c] = true;
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        table[static_cast<unsigned char>(c)] = true;
     }
     return table;
 }();
@@ -128,7 +127,7 @@ void writeAll(std::vector<iovec> pieces) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: baseline TEMPLATE < input > output\n", stderr);
+        static_cast<void>(std::fputs("usage: baseline TEMPLATE < input > output\n", stderr));
         return 2;
     }
     const int templateFd = ::open(argv[1], O_RDONLY | O_CLOEXEC);

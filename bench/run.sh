@@ -18,9 +18,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 cmake --workflow --preset default >/dev/null
+cmake --build --preset default --target hero_bench_baseline hero_bench_minimal >/dev/null
 hero=$PWD/build/default/hero
-c++ -O2 -o "$work/minimal" bench/minimal.cpp
-c++ -O2 -std=c++20 -o "$work/baseline" bench/baseline.cpp
+cp build/default/bench/hero_bench_minimal "$work/minimal"
+cp build/default/bench/hero_bench_baseline "$work/baseline"
 # The program's own output with a marker for each word: the baseline's layout.
 printf '\001 \002 1 1 1\n' | "$hero" > "$work/layout"
 

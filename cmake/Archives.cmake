@@ -81,11 +81,41 @@ if(WIN32)
     # symbols and debugging sections, which only a debugger of this build needs. strip stamps a
     # PE header with the time unless SOURCE_DATE_EPOCH says otherwise: 0, no time, as linked.
     hero_zip_folder(windows-x86_64 folder)
+    # The manual page's sections that hold for hero.exe as they stand, as plain text: the README
+    # tells them from the manual's own source rather than again by hand.
+    find_program(HERO_GROFF groff REQUIRED)
+    execute_process(COMMAND ${HERO_GROFF} -man -Tascii -P-cbou -rLL=78n -ww
+                            ${PROJECT_BINARY_DIR}/man/hero.6
+                    OUTPUT_VARIABLE manual_text COMMAND_ERROR_IS_FATAL ANY)
+    # A line at a time, its own semicolons kept apart from the list's.
+    string(REPLACE ";" "<semicolon>" manual_text "${manual_text}")
+    string(REPLACE "\n" ";" manual_lines "${manual_text}")
+    set(HERO_MANUAL_PART "")
+    set(kept FALSE)
+    foreach(line IN LISTS manual_lines)
+        if(line MATCHES "^[A-Z][A-Z ]+$")
+            set(kept FALSE)
+            if(line MATCHES "^(OPTIONS|HOW ANSWERS ARE READ|EXIT STATUS)$")
+                set(kept TRUE)
+            endif()
+        endif()
+        if(kept)
+            if(line MATCHES "^       ")
+                string(SUBSTRING "${line}" 7 -1 line)
+            endif()
+            string(APPEND HERO_MANUAL_PART "${line}\n")
+        endif()
+    endforeach()
+    string(STRIP "${HERO_MANUAL_PART}" HERO_MANUAL_PART)
+    string(REPLACE "<semicolon>" ";" HERO_MANUAL_PART "${HERO_MANUAL_PART}")
     block()
         # configure_file ends the template's lines with CRLF, not those inside a value.
         string(REPLACE "\n" "\r\n" HERO_DESCRIPTION "${HERO_DESCRIPTION}")
+        string(REPLACE "\n" "\r\n" HERO_MANUAL_PART "${HERO_MANUAL_PART}")
         configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY
                        NEWLINE_STYLE CRLF)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     ${PROJECT_SOURCE_DIR}/man/hero.6.in)
     endblock()
     configure_file(LICENSE ${folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     hero_zip(windows-x86_64

@@ -66,16 +66,18 @@ function firstScreen() {
 const damagedPage =
   "This page could not start the story: its file is damaged. Get a fresh copy of it.";
 
-// The page's scripts' texts, as a browser's script.text reads them, each after a NUL but the
-// first, for their SHA-256; but the WebAssembly's, which gzip checks as it unpacks.
+// The page's own scripts' texts (early.js, the hero-script ones, start.js), as a browser's
+// script.text reads them, each after a NUL but the first, for their SHA-256; not the
+// WebAssembly's, which gzip checks as it unpacks.
 function scriptsDigest(page) {
   const texts = [];
+  const own = /id="hero-(early|start)"|class="hero-script"/;
   for (const [, attributes, text] of page.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/g)) {
     if (/[\r\0]/.test(text)) {
       throw new Error("a script of the page holds a carriage return or a NUL, which a browser " +
                       "reads otherwise");
     }
-    if (!attributes.includes('id="hero-wasm"')) {
+    if (own.test(attributes)) {
       texts.push(text);
     }
   }

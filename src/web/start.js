@@ -1,7 +1,7 @@
 "use strict";
 // The last script of the page: that it runs says that the page arrived to its end. It checks
-// that the page's scripts are as the build wrote them (their SHA-256, in the hero-digest meta
-// element), where the browser can tell (Web Crypto, which an http:// page on another host lacks),
+// that the page's own scripts are as the build wrote them (their SHA-256, in the hero-digest
+// meta element; a script a host adds is none of them), where the browser can tell (Web Crypto, which an http:// page on another host lacks),
 // and runs them once the first screen is painted: until then the player already sees the first
 // prompt and the field, and what they type is kept (early.js); unpacking, compiling and setting
 // up the story would otherwise hold the first paint back, by a tenth of a second on a slow
@@ -12,7 +12,7 @@ async function scriptsAsBuilt() {
   if (!globalThis.crypto?.subtle) {
     return true;
   }
-  const texts = [...document.scripts].filter((script) => script.id !== "hero-wasm")
+  const texts = [...document.querySelectorAll("#hero-early, script.hero-script, #hero-start")]
     .map((script) => script.text);
   const digest = await crypto.subtle.digest("SHA-256",
                                             new TextEncoder().encode(texts.join("\0")));

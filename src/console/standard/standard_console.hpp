@@ -34,11 +34,9 @@ struct StreamFailure {
 
 // The console over the process's standard input and output. Its streams read and write through
 // buffers of its own, which it gives back, with the output flushed, when it goes. Where the
-// platform has no pause command of its own, it pauses by itself: it writes a prompt, on a line
-// of its own, skips the rest of the line the last answer was on and waits for the next line,
-// then ends the prompt's line unless the player's Enter was echoed onto the output after it.
-// A read that fails is the end of the input; a write that fails stops the story: nothing is read
-// or waited for after it, the pause's own reads and the platform's pause command included.
+// platform has no pause command of its own, it pauses by itself (standard_console.cpp). A read
+// that fails is the end of the input; a write that fails stops the story: nothing is read or
+// waited for after it, the pause's own reads and the platform's pause command included.
 // Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
