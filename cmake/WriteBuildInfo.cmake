@@ -1,0 +1,39 @@
+# Writes, in the current folder, OUTPUT: what built each of the artefacts FILES (a list of names
+# there), as Debian's .buildinfo files tell a build: for each artefact the Debian packages whose
+# compiler and libraries made it (BUILT_WITH, a list of "artefact=package,package..."), and the
+# packages every part took (COMMON), each with the version installed here; then the artefacts'
+# SHA-256 sums and sizes. No time and no path: two builds on one system give the same file.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# "package (= version)" for each package named that is installed here, in order.
+function(installed packages result)
+    set(versions "")
+    foreach(package IN LISTS packages)
+        execute_process(COMMAND dpkg-query -W -f=\${Package}\ (=\ \${Version}) ${package}
+                        OUTPUT_VARIABLE version RESULT_VARIABLE missing ERROR_QUIET)
+        if(NOT missing)
+            list(APPEND versions "${version}")
+        endif()
+    endforeach()
+    list(JOIN versions ", " versions)
+    set(${result} "${versions}" PARENT_SCOPE)
+endfunction()
+
+set(info "Format: 1.0\nSource: hero\nVersion: ${VERSION}\nBuild-Architecture: ${architecture}\n")
+string(REPLACE "," ";" common "${COMMON}")
+installed("${common}" versions)
+string(APPEND info "Installed-Build-Depends: ${versions}\nBuilt-With:\n")
+foreach(entry IN LISTS BUILT_WITH)
+    string(REGEX MATCH "^([^=]*)=(.*)$" matched "${entry}")
+    string(REPLACE "," ";" packages "${CMAKE_MATCH_2}")
+    installed("${packages}" versions)
+    string(APPEND info " ${CMAKE_MATCH_1}: ${versions}\n")
+endforeach()
+string(APPEND info "Checksums-Sha256:\n")
+foreach(file IN LISTS FILES)
+    file(SHA256 ${file} sum)
+    file(SIZE ${file} size)
+    string(APPEND info " ${sum} ${size} ${file}\n")
+endforeach()
+file(WRITE ${OUTPUT} "${info}")
