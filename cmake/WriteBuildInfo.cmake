@@ -10,7 +10,7 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
 function(installed packages result)
     set(versions "")
     foreach(package IN LISTS packages)
-        execute_process(COMMAND dpkg-query -W -f=\${Package}\ (=\ \${Version}) ${package}
+        execute_process(COMMAND dpkg-query -W "-f=\${Package} (= \${Version})" ${package}
                         OUTPUT_VARIABLE version RESULT_VARIABLE missing ERROR_QUIET)
         if(NOT missing)
             list(APPEND versions "${version}")
