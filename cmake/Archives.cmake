@@ -114,8 +114,6 @@ if(WIN32)
         string(REPLACE "\n" "\r\n" HERO_MANUAL_PART "${HERO_MANUAL_PART}")
         configure_file(packaging/windows/README.txt.in ${folder}/README.txt @ONLY
                        NEWLINE_STYLE CRLF)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                     ${PROJECT_SOURCE_DIR}/man/hero.6.in)
     endblock()
     configure_file(LICENSE ${folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     hero_zip(windows-x86_64

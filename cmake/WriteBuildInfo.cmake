@@ -1,8 +1,8 @@
-# Writes, in the current folder, OUTPUT: what built each of the artefacts FILES (a list of names
-# there), as Debian's .buildinfo files tell a build: for each artefact the Debian packages whose
+# Writes OUTPUT: what built each artefact, as Debian's .buildinfo files tell a build: for each
+# artefact the Debian packages whose
 # compiler and libraries made it (BUILT_WITH, a list of "artefact=package,package..."), and the
-# packages every part took (COMMON), each with the version installed here; then the artefacts'
-# SHA-256 sums and sizes. No time and no path: two builds on one system give the same file.
+# packages every part took (COMMON), each with the version installed here. SHA256SUMS beside it
+# tells each artefact's sum. No time and no path: two builds on one system give the same file.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
@@ -29,11 +29,5 @@ foreach(entry IN LISTS BUILT_WITH)
     string(REPLACE "," ";" packages "${CMAKE_MATCH_2}")
     installed("${packages}" versions)
     string(APPEND info " ${CMAKE_MATCH_1}: ${versions}\n")
-endforeach()
-string(APPEND info "Checksums-Sha256:\n")
-foreach(file IN LISTS FILES)
-    file(SHA256 ${file} sum)
-    file(SIZE ${file} size)
-    string(APPEND info " ${sum} ${size} ${file}\n")
 endforeach()
 file(WRITE ${OUTPUT} "${info}")

@@ -26,8 +26,7 @@ constexpr int usageErrorStatus = 2;
 // ones bundled (-hV), the first of them deciding, wherever it stands; "--" ends the options. Any
 // other option, a long option given an argument (--help=x), and any other argument are usage
 // errors. The help tells what ends the pause on this platform and where to read more. An
-// argument is quoted in a usage error with every byte a terminal could act on written as an
-// escape.
+// argument is quoted in a usage error with every byte but printable ASCII written as an escape.
 Request readCommandLine(std::span<char* const> arguments, const platform::Conventions& platform);
 
 }  // namespace hero::program

@@ -1,12 +1,13 @@
 "use strict";
 // The last script of the page: that it runs says that the page arrived to its end. It checks
 // that the page's own scripts are as the build wrote them (their SHA-256, in the hero-digest
-// meta element; a script a host adds is none of them), where the browser can tell (Web Crypto, which an http:// page on another host lacks),
-// and runs them once the first screen is painted: until then the player already sees the first
-// prompt and the field, and what they type is kept (early.js); unpacking, compiling and setting
-// up the story would otherwise hold the first paint back, by a tenth of a second on a slow
-// phone. A task queued from the frame's animation callback runs after that frame is painted.
-// Each script runs as the page's own inline scripts do, in order, sharing their global names.
+// meta element; a script a host adds is none of them), where the browser can tell (Web Crypto,
+// which an http:// page on another host lacks), and runs them once the first screen is painted:
+// until then the player already sees the first prompt and the field, and what they type is kept
+// (early.js); unpacking, compiling and setting up the story would otherwise hold the first paint
+// back, by a tenth of a second on a slow phone. A task queued from the frame's animation
+// callback runs after that frame is painted. Each script runs as the page's own inline scripts
+// do, in order, sharing their global names.
 // Where early.js itself did not run, nothing else may: the page says why in its place.
 async function scriptsAsBuilt() {
   if (!globalThis.crypto?.subtle) {

@@ -39,7 +39,7 @@ struct StandardConsole::Streams final : Console::Host {
         if (askProcessForRoom) {
             askProcessForRoom(allocate);
         } else {
-            allocate();
+            Console::Host::askForRoom(allocate);
         }
     }
 
