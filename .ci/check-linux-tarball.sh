@@ -4,9 +4,9 @@
 # loader, no shared library), position-independent where its build found the C library can
 # make it so, RELRO bound at start, and hardened as the .debs' program is
 # (check-hardening.sh). Then runs the program tests on that hero with nothing of the system
-# within its reach: on x86_64 in a chroot that holds only the program and /dev/tty (and the
-# process limits' tests on it directly), elsewhere under qemu-user with no system root, as the
-# oldest processor the README names for it (emulators.sh).
+# within its reach: on this machine's own processor in a chroot that holds only the program and
+# /dev/tty (and the process limits' tests on it directly), on another under qemu-user with no
+# system root, as the oldest processor the README names for it (emulators.sh).
 # Needs root (chroot, mknod).
 # Usage: check-linux-tarball.sh path/to/hero-<version>-linux-<cpu>.tar.gz path/to/its/build/folder
 #        path/to/hero_program_tests
@@ -49,28 +49,30 @@ else
 fi
 "$(dirname "$0")/check-hardening.sh" "$program" "$build"
 
+# The processor, as uname -m and qemu-user name it.
 case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
-    *X86-64*)
-        root=$work/root
-        mkdir -p "$root/dev"
-        cp "$program" "$root/hero"
-        mknod -m 666 "$root/dev/tty" c 5 0
-        HERO_TEST_RUN_UNDER="chroot $root" HERO_TEST_PROGRAM=/hero "$program_tests" --gtest_brief=1
-        # The process limits must bind the program itself, not chroot: those tests run on it
-        # directly, where it reaches nothing of the system all the same.
-        HERO_TEST_PROGRAM=$program "$program_tests" --gtest_brief=1 --gtest_filter='*Limits.*'
-        # It plays the story within the address space its README and manual page give.
-        needs=$(cmake -P "$(dirname "$0")/../cmake/About.cmake" | sed -n 's/^static program needs, MiB: //p')
-        printf 'Ann axe 2\n\n' | prlimit --as=$((needs << 20)) "$program" >"$work/played" ||
-            fail "does not play within the $needs MiB its README gives"
-        grep -q '^Press Enter to continue \. \. \. $' "$work/played" ||
-            fail "does not reach the pause within the $needs MiB its README gives"
-        where="in a chroot holding only it and /dev/tty, the limits on it directly" ;;
+    *X86-64*) cpu=x86_64 ;;
     *AArch64*) cpu=aarch64 ;;
     *ARM*) cpu=arm ;;
     *) fail "hero is for no processor this check knows" ;;
 esac
-if [ -n "${cpu:-}" ]; then
+if [ "$cpu" = "$(uname -m)" ]; then
+    root=$work/root
+    mkdir -p "$root/dev"
+    cp "$program" "$root/hero"
+    mknod -m 666 "$root/dev/tty" c 5 0
+    HERO_TEST_RUN_UNDER="chroot $root" HERO_TEST_PROGRAM=/hero "$program_tests" --gtest_brief=1
+    # The process limits must bind the program itself, not chroot: those tests run on it
+    # directly, where it reaches nothing of the system all the same.
+    HERO_TEST_PROGRAM=$program "$program_tests" --gtest_brief=1 --gtest_filter='*Limits.*'
+    # It plays the story within the address space its README and manual page give.
+    needs=$(cmake -P "$(dirname "$0")/../cmake/About.cmake" | sed -n 's/^static program needs, MiB: //p')
+    printf 'Ann axe 2\n\n' | prlimit --as=$((needs << 20)) "$program" >"$work/played" ||
+        fail "does not play within the $needs MiB its README gives"
+    grep -q '^Press Enter to continue \. \. \. $' "$work/played" ||
+        fail "does not reach the pause within the $needs MiB its README gives"
+    where="in a chroot holding only it and /dev/tty, the limits on it directly"
+else
     . "$(dirname "$0")/emulators.sh"
     emulator=$(emulator_for "$cpu")
     HERO_TEST_RUN_UNDER=$emulator HERO_TEST_PROGRAM=$program \

@@ -3,7 +3,9 @@
 # the zip, with hero.exe stripped, at most 1 MiB, importing only DLLs that come with Windows, and
 # marked for ASLR (dynamic base, high-entropy VA) and DEP (NX compatible), with the game's icon
 # and version information of the zip's version; text files in CRLF.
-# Then runs the program tests on that hero.exe under Wine, in a prefix of its own.
+# Then runs the program tests on that hero.exe under Wine, in a prefix of its own, where Wine can
+# run it: on an x86_64 machine. Elsewhere it says so, and the release's bytes being the same as an
+# x86_64 builder's stand for the run.
 # Usage: check-windows-zip.sh path/to/hero-<version>-windows-x86_64.zip path/to/hero_program_tests
 set -eu
 zip=$(realpath "$1")
@@ -49,9 +51,14 @@ wrestool --extract --raw --type=16 "$exe" | strings -e l | grep -qx "$version" |
 imports=$(echo "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "hero.exe imports more than Windows' own DLLs: $imports"
 
-. "$(dirname "$0")/emulators.sh"
-HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" HERO_TEST_TIME_SCALE="$(emulator_time_scale)" \
-    "$(dirname "$0")/../cmake/wine-session.sh" "$work/wine-prefix" "$program_tests" --gtest_brief=1
+if [ "$(uname -m)" = x86_64 ]; then
+    . "$(dirname "$0")/emulators.sh"
+    HERO_TEST_RUN_UNDER=wine HERO_TEST_PROGRAM="$exe" HERO_TEST_TIME_SCALE="$(emulator_time_scale)" \
+        "$(dirname "$0")/../cmake/wine-session.sh" "$work/wine-prefix" "$program_tests" --gtest_brief=1
+    tested="the program tests passed on it under Wine"
+else
+    tested="not run: Wine runs hero.exe on x86_64 alone, and this is $(uname -m)"
+fi
 echo "unzipped into $folder/: hero.exe $size bytes, stripped, ASLR and DEP, icon and version" \
     "$version, imports $imports;" \
-    "text in CRLF; the program tests passed on it under Wine: $zip"
+    "text in CRLF; $tested: $zip"

@@ -19,10 +19,7 @@ esac
 missing=
 architectures=
 foreign=$(dpkg --print-foreign-architectures 2>/dev/null || true)
-# What the installed packages provide besides themselves: on arm64, g++ provides
-# g++-aarch64-linux-gnu, a name no package of its own has there.
-provided=$(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null |
-    sed -n 's/^installed //p' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort -u)
+native=$(dpkg --print-architecture)
 for job in "$@"; do
     grep -q "^$job:" "$needs" || {
         echo "$needs names no job $job" >&2
@@ -31,13 +28,12 @@ for job in "$@"; do
     for package in $(sed -n "s/^$job://p" "$needs"); do
         status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
         [ "$status" = installed ] && continue
-        echo "$provided" | grep -qx "$package" && continue
         case " $missing " in *" $package "*) continue ;; esac
         missing="$missing $package"
         case $package in
             *:*)
                 arch=${package#*:}
-                if ! echo "$foreign" | grep -qx "$arch"; then
+                if [ "$arch" != "$native" ] && ! echo "$foreign" | grep -qx "$arch"; then
                     case " $architectures " in *" $arch "*) ;; *) architectures="$architectures $arch" ;; esac
                 fi
                 ;;

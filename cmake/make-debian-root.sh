@@ -1,0 +1,55 @@
+#!/bin/sh
+# Makes in FOLDER a Debian root of the architecture ARCH (amd64, arm64, armhf...) that holds
+# that architecture's own compiler, binutils and C and C++ libraries, as the archive this
+# machine's apt uses has them today:
+#   FOLDER/root       the root
+#   FOLDER/packages   its packages with their versions, "package:arch (= version)" a line
+#   FOLDER/cpu        its processor, as GNU names it
+#   FOLDER/binfmt     how binfmt_misc runs its programs here, or nothing if natively
+#   FOLDER/bin        the tools a build calls, each running the root's own (in-debian-root.sh)
+# A program built with them is built as on a Debian machine of that architecture.
+# Making the root runs nothing of its architecture: mmdebstrap only unpacks the packages, in a
+# user namespace where it can be root without being so. Needs mmdebstrap, and qemu-user-static
+# to run another architecture's programs.
+# A FOLDER that holds a whole root already (its packages file is written last) is left as it is.
+# Usage: make-debian-root.sh ARCH FOLDER
+set -eu
+arch=$1
+folder=$2
+here=$(dirname "$(realpath "$0")")
+[ -f "$folder/packages" ] && exit
+rm -rf "$folder"
+mkdir -p "$folder/bin"
+
+# The same archive apt uses here, and this machine's release of Debian.
+sources=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+[ -n "$sources" ] || { echo "no apt sources in /etc/apt to make a root from" >&2; exit 1; }
+. /etc/os-release
+# The packages, as they are fetched, before mmdebstrap removes them.
+listing='for deb in "$1"/var/cache/apt/archives/*.deb; do
+    dpkg-deb --show --showformat="\${Package}:\${Architecture} (= \${Version})\n" "$deb"
+done | sort >"$1/../packages.part"'
+# shellcheck disable=SC2086 # one word a sources file
+unshare --user --map-root-user mmdebstrap --quiet --mode=root --variant=extract --arch="$arch" \
+    --include=g++,libc6-dev,libstdc++-12-dev --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
+    --extract-hook="$listing" "$VERSION_CODENAME" "$folder/root" $sources >"$folder/log" 2>&1 ||
+    { cat "$folder/log" >&2; exit 1; }
+
+# How this machine runs the root's programs: under qemu-user, as the line qemu-user-static has
+# for binfmt_misc says; natively when they are its own, or when qemu-user-static has no line for
+# them, as for armhf on arm64, whose processors mostly run 32-bit ARM programs themselves.
+cpu=$(dpkg-architecture --host-arch "$arch" --query DEB_HOST_GNU_CPU 2>/dev/null)
+binfmt=/usr/lib/binfmt.d/qemu-$cpu.conf
+if [ "$arch" = "$(dpkg --print-architecture)" ] || [ ! -f "$binfmt" ]; then
+    : >"$folder/binfmt"
+else
+    cp "$binfmt" "$folder/binfmt"
+fi
+echo "$cpu" >"$folder/cpu"
+cp "$here/in-debian-root.sh" "$folder/bin/run"
+for tool in gcc g++ ar ranlib nm strip objcopy objdump readelf ld gcc-ar gcc-ranlib gcc-nm; do
+    printf '#!/bin/sh\nexec "$(dirname "$0")/run" /usr/bin/%s "$@"\n' "$tool" >"$folder/bin/$tool"
+done
+chmod 755 "$folder/bin"/*
+mv "$folder/packages.part" "$folder/packages"
