@@ -23,12 +23,11 @@ if [ "${1:-}" = --inside ]; then
     for cpu in aarch64 arm; do
         cat "/usr/lib/binfmt.d/qemu-$cpu.conf" >/proc/sys/fs/binfmt_misc/register
     done
-    # shellcheck disable=SC1091 # the machine's own
-    . /etc/os-release
-    # shellcheck disable=SC2046 # one word a sources file
+    # shellcheck source-path=SCRIPTDIR source=../cmake/debian-archive.sh
+    . "$(dirname "$0")/../cmake/debian-archive.sh"
+    # shellcheck disable=SC2086 # one word a sources file
     mmdebstrap --quiet --mode=root --variant=apt --arch=arm64 --include=ca-certificates \
-        "$VERSION_CODENAME" "$root" $(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources 2>/dev/null) >"$work/mmdebstrap.log" 2>&1 ||
+        "$codename" "$root" $sources >"$work/mmdebstrap.log" 2>&1 ||
         { cat "$work/mmdebstrap.log" >&2; exit 1; }
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     git clone -q --no-checkout . "$root/hero"

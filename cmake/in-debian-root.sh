@@ -16,10 +16,10 @@ exec unshare --user --map-root-user --mount sh -c '
     if [ -n "$binfmt" ]; then
         # Registered before the root is mounted over /usr, where qemu-user is: binfmt_misc opens
         # the emulator then (flag F).
-        name=$(echo "$binfmt" | cut -d: -f2)
         if mount -t binfmt_misc hero-binfmt /proc/sys/fs/binfmt_misc 2>/dev/null; then
             echo "$binfmt" >/proc/sys/fs/binfmt_misc/register
-        elif ! grep -qx enabled "/proc/sys/fs/binfmt_misc/$name" 2>/dev/null; then
+        elif name=$(echo "$binfmt" | cut -d: -f2) &&
+            ! grep -qx enabled "/proc/sys/fs/binfmt_misc/$name" 2>/dev/null; then
             echo "$0: this machine cannot run the programs of $folder: its kernel has no" \
                 "binfmt_misc of a namespace'"'"'s own (Linux 6.7 and later have)," \
                 "and $name is not registered" >&2

@@ -21,11 +21,8 @@ here=$(dirname "$(realpath "$0")")
 rm -rf "$folder"
 mkdir -p "$folder/bin"
 
-# The same archive apt uses here, and this machine's release of Debian.
-sources=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-    /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-[ -n "$sources" ] || { echo "no apt sources in /etc/apt to make a root from" >&2; exit 1; }
-. /etc/os-release
+# shellcheck source-path=SCRIPTDIR source=debian-archive.sh
+. "$here/debian-archive.sh"
 # The packages, as they are fetched, before mmdebstrap removes them.
 listing='for deb in "$1"/var/cache/apt/archives/*.deb; do
     dpkg-deb --show --showformat="\${Package}:\${Architecture} (= \${Version})\n" "$deb"
@@ -33,7 +30,7 @@ done | sort >"$1/../packages.part"'
 # shellcheck disable=SC2086 # one word a sources file
 unshare --user --map-root-user mmdebstrap --quiet --mode=root --variant=extract --arch="$arch" \
     --include=g++,libc6-dev,libstdc++-12-dev --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
-    --extract-hook="$listing" "$VERSION_CODENAME" "$folder/root" $sources >"$folder/log" 2>&1 ||
+    --extract-hook="$listing" "$codename" "$folder/root" $sources >"$folder/log" 2>&1 ||
     { cat "$folder/log" >&2; exit 1; }
 
 # How this machine runs the root's programs: under qemu-user, as the line qemu-user-static has
