@@ -36,9 +36,10 @@ set(HERO_DESCRIPTION
     "up to three questions, each by typing a number, to reach one of four endings.")
 string(JOIN "" HERO_DESCRIPTION ${HERO_DESCRIPTION})
 # The address space (ulimit -v) the statically linked program of the tarballs for any Linux needs
-# to play the story, in MiB: its input buffer (1 MiB), the C library's and the C++ runtime's own
-# start, and a little over. Measured on the x86_64 program; the tarballs' check plays it there.
-set(HERO_STATIC_NEEDS_MIB 4)
+# to play the story, in MiB: the C library's and the C++ runtime's own start, its buffers, and a
+# little over (the x86_64 program played from 2.3 MiB on 2027-01-04). Measured on the x86_64
+# program; the tarballs' check plays it there.
+set(HERO_STATIC_NEEDS_MIB 3)
 # Where Debian files it, and its synopsis as Debian writes one: without an article.
 set(HERO_DEBIAN_SECTION games)
 set(HERO_DEBIAN_PRIORITY optional)

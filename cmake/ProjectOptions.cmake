@@ -1,14 +1,14 @@
 # Settings the project's own targets take by linking, PRIVATE, to these INTERFACE targets:
-#   hero_options        everything every target gets: the next four
+#   hero_options        everything every target gets: the next five
 #   hero_warnings       the compiler's strict warnings, one list per compiler (errors when
 #                       CMAKE_COMPILE_WARNING_AS_ERROR is on)
 #   hero_sanitizers     AddressSanitizer and UndefinedBehaviorSanitizer (HERO_SANITIZE), stopping
 #                       at the first report
+#   hero_coverage       the counts gcov reads (HERO_COVERAGE)
 #   hero_hardening      the protections a distribution builds its programs with, one list per
 #                       compiler and platform (Debian's dpkg-buildflags is the model)
 #   hero_build_paths    no path of the machine that built it in what is built, so that builds
-#                       in other folders give the same bytes, and no name of the compiler's own
-#                       build in the build ID
+#                       in other folders give the same bytes
 #   hero_fuzz_coverage  libFuzzer's coverage (HERO_FUZZ, clang only), for the libraries the fuzz
 #                       target tests; anything linked with them gets the runtime it calls into
 
@@ -32,6 +32,12 @@ if(HERO_SANITIZE)
     target_link_options(hero_sanitizers INTERFACE ${sanitizers})
 endif()
 
+add_library(hero_coverage INTERFACE)
+if(HERO_COVERAGE)
+    target_compile_options(hero_coverage INTERFACE --coverage)
+    target_link_options(hero_coverage INTERFACE --coverage)
+endif()
+
 add_library(hero_fuzz_coverage INTERFACE)
 if(HERO_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -49,14 +55,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>
         $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>)
 endif()
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    # No compiler's name in what the build ID is made from (cmake/no-comment.ld).
-    target_link_options(hero_build_paths INTERFACE
-        $<$<CONFIG:Release,MinSizeRel>:-Wl,-T,${PROJECT_SOURCE_DIR}/cmake/no-comment.ld>)
-endif()
 
 include(cmake/Hardening.cmake)
 
 add_library(hero_options INTERFACE)
 target_link_libraries(hero_options INTERFACE
-    hero_warnings hero_sanitizers hero_hardening hero_build_paths)
+    hero_warnings hero_sanitizers hero_coverage hero_hardening hero_build_paths)

@@ -52,11 +52,8 @@ int main(int argc, char* argv[]) {
         // The help and the version go out as the story does: waiting for room where the output
         // was left non-blocking, and failing as a story that cannot be written does (a reader
         // gone is a failure told, not death by SIGPIPE).
-        hero::StandardConsole standard(hero::platform::standardStreams(), {},
-                                       [](const hero::Allocation& allocate) {
-                                           const hero::process::WithoutTheReserve refusedAtOnce;
-                                           allocate();
-                                       });
+        hero::StandardConsole standard(hero::platform::standardStreams(),
+                                       hero::platform::consoleHost());
         if (request.action == Request::Action::play) {
             hero::tellStory(standard.console());
         } else {

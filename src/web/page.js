@@ -47,8 +47,8 @@ function clickAnswers(event) {
 }
 
 // What a wait answers, as the program tells it: a word, a numbered choice, or the pause. A
-// numbered choice gets a button for each number, named after its option as the program names
-// them (from its question); a button answers as if typed, and leaves the field (and a phone's
+// numbered choice gets a button for each number, named after its option as its question names
+// it; a button answers as if typed, and leaves the field (and a phone's
 // keyboard) alone. At the pause, Enter says that it continues. A button pressed hands the focus
 // on to the next wait's first button, so taps or keys can carry on from one to the next.
 function awaiting(awaited, [first = "", second = ""]) {
@@ -128,7 +128,7 @@ async function startStory(current) {
   try {
     return await Promise.race([instantiateFailed, createHero({
       heroShow: (bytes) => current.show(bytes),
-      heroNextLine: (awaited, options) => current.nextLine(awaited, options),
+      heroNextLine: (awaited) => current.nextLine(awaited),
       heroAhead: () => current.ahead(),
       print: (line) => current.showText(line + "\n"),
       printErr: (line) => current.showText(line + "\n"),

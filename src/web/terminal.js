@@ -8,6 +8,10 @@
 // the story first asks for one is echoed when the story takes it, after the prompt it answers.
 // The echo is hidden from screen readers: the player has just typed it, and hears it once.
 //
+// A wait for a numbered choice tells the page the two options, as the story's question names
+// them: "Press 1 to <first> or 2 to <second>" on the last line of the story's own output with any
+// text on it, with no full stop after the second. A question worded otherwise names none.
+//
 // A run of more than `longRun` characters with no blank in it (a word of megabytes, pasted) shows
 // its first and last `shownOfLongRun`, and how many lie between: laying out megabytes of one word
 // would take the page many times what the program takes to tell it. What lies between is in the
@@ -20,6 +24,23 @@
 // story's wait is not failed itself: the program cannot take an error from it.
 const longRun = 16384;
 const shownOfLongRun = 2048;
+// How much of a line's end is kept to find a question in: more than any question, and no copy
+// of a word of megabytes.
+const questionAtMost = 256;
+
+// The two options a question names at the end of its line; none where it names none.
+function optionsOf(line) {
+  const opening = "Press 1 to ";
+  const between = " or 2 to ";
+  const start = line.lastIndexOf(opening);
+  const asked = start < 0 ? "" : line.slice(start + opening.length);
+  const split = asked.indexOf(between);
+  if (split < 0) {
+    return [];
+  }
+  const second = asked.slice(split + between.length);
+  return [asked.slice(0, split), second.endsWith(".") ? second.slice(0, -1) : second];
+}
 
 // The characters that end a run: JavaScript's white space and line terminators, as \s matches.
 const blanks = new Set([0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x20, 0xa0, 0x1680, 0x2000, 0x2001, 0x2002,
@@ -78,6 +99,8 @@ class Terminal {
     this.failed = new Promise((_, reject) => { this.rejectFailed = reject; });
     this.failed.catch(() => {});  // for whoever awaits it
     this.asked = false;
+    this.line = "";
+    this.askedOn = "";
   }
 
   show(bytes) {
@@ -87,6 +110,7 @@ class Terminal {
   // The page shows the program's first screen before the program runs: written again, that
   // text is not shown twice. (Should the program write anything else, the page's copy goes.)
   showText(text) {
+    this.note(text);
     if (this.matched < this.firstScreen.length) {
       const rest = this.firstScreen.slice(this.matched);
       if (rest.startsWith(text) || text.startsWith(rest)) {
@@ -101,6 +125,21 @@ class Terminal {
     if (this.frame === 0) {
       this.frame = requestAnimationFrame(() => this.flush());
     }
+  }
+
+  // Keeps the end of the line being written, and of the last line with text on it: the question
+  // a choice is asked on.
+  note(text) {
+    const lines = text.split("\n");
+    lines.forEach((piece, at) => {
+      this.line = (this.line + piece.slice(-questionAtMost)).slice(-questionAtMost);
+      if (/\S/.test(this.line)) {
+        this.askedOn = this.line;
+      }
+      if (at < lines.length - 1) {
+        this.line = "";
+      }
+    });
   }
 
   enter(line) {
@@ -147,10 +186,9 @@ class Terminal {
   }
 
   // The next line, as UTF-8 bytes ending with a line break, answering what the story waits for
-  // ("word", "choice" or "pause"; a choice's two options as the program names them). The story
-  // waits for it, so what it wrote so far is shown now; the page is told what the story waits
-  // for.
-  nextLine(awaited, options = []) {
+  // ("word", "choice" or "pause"). The story waits for it, so what it wrote so far is shown now;
+  // the page is told what the story waits for, and a choice's options.
+  nextLine(awaited) {
     if (this.failure) {
       return new Promise(() => {});  // the page has ended the story
     }
@@ -167,7 +205,7 @@ class Terminal {
         }
         return Promise.resolve(line.bytes);
       }
-      this.onWait(awaited, options);
+      this.onWait(awaited, awaited === "choice" ? optionsOf(this.askedOn) : []);
       return new Promise((resolve) => { this.reader = { resolve }; });
     } catch (error) {
       this.fail(error);

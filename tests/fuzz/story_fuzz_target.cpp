@@ -1,6 +1,7 @@
 // Plays the whole story over the standard console, its buffers and the POSIX platform's reads
 // and writes, on any input that arrives and leaves in any way, and checks the whole output and
-// the run's result against the reading model, written apart from the program.
+// the run's result against the reading model, written apart from the program. The first rule a
+// run breaks is its verdict: the fuzzer stops on it, the corpus test fails the seed's test.
 //
 // The fuzzer's first bytes are the run's settings (see Settings); the rest is the input. How the
 // input arrives (pieces of 1..n bytes, EAGAIN and EINTR between them) and how the output is taken
@@ -26,6 +27,7 @@
 #include "console.hpp"
 #include "expected_story.hpp"
 #include "first_difference.hpp"
+#include "fuzzed_story.hpp"
 #include "posix_streams.hpp"
 #include "reading_model.hpp"
 #include "standard_console.hpp"
@@ -35,29 +37,35 @@ namespace {
 
 using namespace hero::testing;
 
-// Stops the run, naming the rule broken and where the output stood.
-void require(bool holds, const char* what, const std::string& output) {
-    if (!holds) {
-        static_cast<void>(std::fprintf(
-            stderr, "story broke a rule: %s\n--- after %zu bytes of output, the last 80: %s\n",
-            what, output.size(),
-            escaped(std::string_view(output).substr(output.size() > 80 ? output.size() - 80 : 0))
-                .c_str()));
-        std::abort();
+// The first rule a run broke, and where the output stood; empty while none is.
+class Verdict {
+public:
+    void require(bool holds, const char* what, const std::string& output) {
+        if (holds || !broken_.empty()) {
+            return;
+        }
+        const std::string_view last =
+            std::string_view(output).substr(output.size() > 80 ? output.size() - 80 : 0);
+        broken_ = std::string("story broke a rule: ") + what + "\n--- after " +
+                  std::to_string(output.size()) + " bytes of output, the last 80: " + escaped(last);
     }
-}
 
-// Stops the run where the output is not the story expected, naming the first byte that differs.
-void requireOutput(const std::string& output, const std::string& expected) {
-    if (const std::string difference = firstDifference(output, expected); !difference.empty()) {
-        static_cast<void>(
-            std::fprintf(stderr,
-                         "story broke a rule: the output is the story as the input reads\n"
-                         "--- the output %s\n",
-                         difference.c_str()));
-        std::abort();
+    // The output is the story expected; else the first byte that differs.
+    void requireOutput(const std::string& output, const std::string& expected) {
+        if (const std::string difference = firstDifference(output, expected);
+            !difference.empty() && broken_.empty()) {
+            broken_ =
+                "story broke a rule: the output is the story as the input reads\n--- the "
+                "output " +
+                difference;
+        }
     }
-}
+
+    [[nodiscard]] const std::string& broken() const { return broken_; }
+
+private:
+    std::string broken_;
+};
 
 // The run's settings, from the fuzzer's first bytes (zeros where the data is shorter):
 //   0  bit 0: the input is a terminal (whose Enter may be a carriage return)
@@ -65,10 +73,6 @@ void requireOutput(const std::string& output, const std::string& expected) {
 //      bit 2: the output fails (no room on the device) once it has taken bytes 3-4
 //      bit 3: a read fails (an I/O error) once the input has given bytes 3-4
 //      bit 4: a wait for input fails (poll's EINVAL) once the input has given bytes 3-4
-//      bit 5: the input claims a long word more ahead than has arrived (the console's
-//             largeWord), so that the console makes room for each word as if a long file
-//             followed, which it must give back; unless the terminal echoes, where what is
-//             ahead was typed, and shown, before the prompt
 //   1  the input buffer's size, 0 for 4 KiB (more than most inputs)
 //   2  the output buffer's size, 0 for 4 KiB (more than most texts)
 //   3  the bytes the output takes before it fails, a little-endian pair with byte 4
@@ -95,7 +99,6 @@ struct Settings {
         if ((bytes[0] & 16U) != 0) {
             waitFailsAt = at;
         }
-        claimsMoreAhead = (bytes[0] & 32U) != 0 && !echo;
         buffers.input = bytes[1] == 0 ? largeBuffer : bytes[1];
         buffers.output = bytes[2] == 0 ? largeBuffer : bytes[2];
         arrivedShare = bytes[5];
@@ -108,7 +111,6 @@ struct Settings {
     std::optional<std::size_t> failAt;
     std::optional<std::size_t> readFailsAt;
     std::optional<std::size_t> waitFailsAt;
-    bool claimsMoreAhead = false;
     hero::BufferSizes buffers;
     std::size_t arrivedShare = 0;
     unsigned seed = 0;
@@ -120,18 +122,15 @@ struct Settings {
 // first, and moves a piece of what it is asked to.
 class FuzzedSystem final : public hero::platform::posix::SystemCalls {
 public:
-    FuzzedSystem(const Settings& settings, std::string_view input)
+    FuzzedSystem(const Settings& settings, std::string_view input, Verdict& verdict)
         : settings_(settings),
+          verdict_(verdict),
           input_(input),
           arrived_(input.size() * settings.arrivedShare / 255),
           random_(settings.seed) {}
 
-    // What a read would take now without waiting; or that and a long word more, a claim no read
-    // bears out.
-    [[nodiscard]] std::size_t ready() const {
-        const std::size_t ready = arrived_ > at_ ? arrived_ - at_ : 0;
-        return settings_.claimsMoreAhead ? ready + hero::largeWord : ready;
-    }
+    // What a read would take now without waiting.
+    [[nodiscard]] std::size_t ready() const { return arrived_ > at_ ? arrived_ - at_ : 0; }
 
     [[nodiscard]] std::size_t arrived() const { return arrived_; }
     [[nodiscard]] const std::string& output() const { return output_; }
@@ -167,10 +166,9 @@ private:
 
     // The system calls, as the streams make them.
     ssize_t read(int fd, void* into, std::size_t size) override {
-        require(fd == 0 && size > 0, "reads standard input into room", output_);
-        require(!inputFailedAt_, "nothing is read after a read failed", output_);
-        require(!failed_, "nothing is read, the pause's line included, after a write failed",
-                output_);
+        require(fd == 0 && size > 0, "reads standard input into room");
+        require(!inputFailedAt_, "nothing is read after a read failed");
+        require(!failed_, "nothing is read, the pause's line included, after a write failed");
         if (settings_.readFailsAt && at_ >= *settings_.readFailsAt) {
             return failInput(std::errc::io_error);
         }
@@ -193,8 +191,8 @@ private:
     }
 
     ssize_t write(int fd, const void* bytes, std::size_t size) override {
-        require(fd == 1 && size > 0, "writes something to standard output", output_);
-        require(!failed_, "nothing is written after a write failed", output_);
+        require(fd == 1 && size > 0, "writes something to standard output");
+        require(!failed_, "nothing is written after a write failed");
         writes_.emplace_back(output_.size() + size, at_);
         if (refused()) {
             return -1;
@@ -214,8 +212,8 @@ private:
     }
 
     int poll(pollfd* fds, nfds_t count, int /*timeout*/) override {
-        require(count == 1, "waits for one stream", output_);
-        require(!failed_ || fds->fd != 0, "nothing is waited for after a write failed", output_);
+        require(count == 1, "waits for one stream");
+        require(!failed_ || fds->fd != 0, "nothing is waited for after a write failed");
         if (random_() % 4 == 0) {
             errno = EINTR;
             return -1;
@@ -234,7 +232,10 @@ private:
         return -1;
     }
 
+    void require(bool holds, const char* what) const { verdict_.require(holds, what, output_); }
+
     const Settings& settings_;
+    Verdict& verdict_;
     std::string_view input_;
     std::size_t arrived_;
     std::minstd_rand random_;
@@ -247,19 +248,21 @@ private:
     std::errc inputFailure_{};
 };
 
-// The POSIX streams over those calls, with the facts of the run's settings: a terminal or not,
-// echoing or not, and what is ready to be read.
-class FuzzedStreams final : public hero::platform::posix::DescriptorStreams {
+// The console's host, with the facts of the run's settings: a terminal or not, echoing or not,
+// and what has arrived that is not read yet.
+class FuzzedHost final : public hero::Console::Host {
 public:
-    FuzzedStreams(FuzzedSystem& system, const Settings& settings)
-        : DescriptorStreams(system), system_(system), settings_(settings) {}
+    FuzzedHost(const FuzzedSystem& system, const Settings& settings)
+        : system_(system), settings_(settings) {}
 
-    std::size_t inputReady() override { return system_.ready(); }
-    bool inputIsTerminal() override { return settings_.terminal; }
-    bool inputEchoesOnOutput() override { return settings_.echo; }
+    hero::PauseFacts pauseFacts() override {
+        return {.carriageReturnEndsLine = settings_.terminal,
+                .echoesOnOutput = settings_.echo,
+                .arrivedBeyondStream = system_.ready()};
+    }
 
 private:
-    FuzzedSystem& system_;
+    const FuzzedSystem& system_;
     const Settings& settings_;
 };
 
@@ -300,17 +303,18 @@ std::string afterThePrompt(const std::string& input, const Settings& settings, s
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::span<const std::uint8_t> bytes(data, size);
+std::string hero::testing::playFuzzedStory(std::span<const std::uint8_t> bytes) {
     const Settings settings(bytes);
-    const auto given = bytes.subspan(std::min(size, Settings::size));
+    const auto given = bytes.subspan(std::min(bytes.size(), Settings::size));
     const std::string input(given.begin(), given.end());
 
-    FuzzedSystem streams(settings, input);
-    FuzzedStreams standard(streams, settings);
+    Verdict verdict;
+    FuzzedSystem streams(settings, input, verdict);
+    hero::platform::posix::DescriptorStreams standard(streams);
+    FuzzedHost host(streams, settings);
     std::optional<hero::StreamFailure> failure;
     {
-        hero::StandardConsole console(standard, settings.buffers);
+        hero::StandardConsole console(standard, host, settings.buffers);
         hero::tellStory(console.console());
         failure = console.finish();
     }
@@ -329,9 +333,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected = story + pausePromptAfter(story);
     if (!failsWithin(expected)) {
         const std::optional<std::size_t> readAtPrompt = streams.readAtPrompt(story.size());
-        require(readAtPrompt.has_value(), "the pause's prompt is written", output);
+        verdict.require(readAtPrompt.has_value(), "the pause's prompt is written", output);
         expected += afterThePrompt(reading.input(), settings, reading.position(), reading.sawEnd(),
-                                   std::max(streams.arrived(), *readAtPrompt));
+                                   std::max(streams.arrived(), readAtPrompt.value_or(0)));
     }
     const bool outputFails = failsWithin(expected);
     if (outputFails) {
@@ -340,16 +344,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first failure is reported: a failed read comes first whenever there is one, as no read
     // is made once a write has failed.
     if (streams.inputFailedAt()) {
-        require(failure && failure->stream == hero::StreamFailure::Stream::input &&
-                    failure->cause == streams.inputFailure(),
-                "the failed read is reported", output);
+        verdict.require(failure && failure->stream == hero::StreamFailure::Stream::input &&
+                            failure->cause == streams.inputFailure(),
+                        "the failed read is reported", output);
     } else if (outputFails) {
-        require(failure && failure->stream == hero::StreamFailure::Stream::output &&
-                    failure->cause == std::errc::no_space_on_device,
-                "the failed write is reported", output);
+        verdict.require(failure && failure->stream == hero::StreamFailure::Stream::output &&
+                            failure->cause == std::errc::no_space_on_device,
+                        "the failed write is reported", output);
     } else {
-        require(!failure, "a story written whole reports no failure", output);
+        verdict.require(!failure, "a story written whole reports no failure", output);
     }
-    requireOutput(output, expected);
+    verdict.requireOutput(output, expected);
+    return verdict.broken();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (const std::string broken = hero::testing::playFuzzedStory({data, size}); !broken.empty()) {
+        static_cast<void>(std::fprintf(stderr, "%s\n", broken.c_str()));
+        std::abort();
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
-// The built program under process limits. Out of memory for a word or its copies, it stops
-// with one line on standard error and status 1, and the story never goes on with a cut word. Past
+// The built program under the kernel's process limits. Under any address-space limit it plays the
+// story or stops with one line on standard error and status 1, and more memory never stops a
+// story that less let play (each allocation failed in turn: memory/allocation_test.cpp). Past
 // the file-size limit, its output stops there as on a full disk: the story stops, and the
 // program exits with status 1 saying so, not killed by SIGXFSZ. With no descriptor left to wait
 // on, a wait fails, and the program says so rather than spin.
@@ -59,8 +60,6 @@ std::string bigWord(std::size_t size) {
     return word;
 }
 
-constexpr std::size_t wordSize = std::size_t{60} << 20;
-
 // Limits on the address space, measured against the program's own.
 class MemoryLimits : public Limits {
 protected:
@@ -92,52 +91,6 @@ bool neverStarted(const RunResult& run, std::size_t limit) {
     return run.output.empty() &&
            (run.exitCode == 127 || (run.exitCode == killedBySegmentationFault &&
                                     run.errors.empty() && limit < staticProgramStarts));
-}
-
-// The input is a file, so the program knows how much is ahead and makes room for each word at
-// once: what it takes does not hang on when the input happens to arrive.
-TEST_F(MemoryLimits, OutOfMemoryForTheNameStopsWithOneLineAndStatusOne) {
-    // The limit: what the program takes while it waits for the name, and half the name more.
-    const std::size_t limit = startUpPlus(wordSize / 2);
-    const UniqueFd input = fileWith(bigWord(wordSize) + " axe 1 1 1\n");
-    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
-                                       bigWordPatience, {.input = input.get()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, outOfMemory);
-    EXPECT_EQ(run.output, namePrompt) << "nothing more of the story, and no cut name";
-}
-
-// Room for a long weapon at once, with a spare as large, cannot be had under this limit, so the
-// weapon grows as it is read, into as much room again as the standard library's strings take;
-// the goblin scene's copy of it takes as much as the weapon again. Where the story runs out
-// depends on that growth (libstdc++ runs out at the copy, libc++ while reading), but it always
-// stops plainly, with the output written so far as it was: never a cut word.
-TEST_F(MemoryLimits, OutOfMemoryForALongWeaponStopsWithOneLineAndStatusOne) {
-    const std::size_t limit = startUpPlus(wordSize + wordSize * 3 / 4);
-    const UniqueFd input = fileWith("Zed " + bigWord(wordSize) + " 1 1 1\n");
-    const RunResult run = runWithInput(limited("--as=" + std::to_string(limit)), "",
-                                       bigWordPatience, {.input = input.get()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, outOfMemory);
-    // The one of the two it can be, by its length.
-    const std::string scene = prompts + opening("Zed") + village;
-    EXPECT_TRUE(sameText(run.output, run.output.size() > prompts.size() ? scene : prompts))
-        << "the output written stays as it was";
-}
-
-// Read from a file, the program makes room for a word as long as the rest of the file. When that
-// room cannot be had, the word grows as it is read instead: a short name before a long rest of
-// input must not stop the story.
-TEST_F(MemoryLimits, RoomThatCannotBeHadForAWordDoesNotStopTheStory) {
-    const std::size_t limit = startUpPlus(wordSize / 2);
-    const UniqueFd input = fileWith("Ann axe 2" + std::string(wordSize, ' ') + "\n");
-    const UniqueFd output = fileWith("");
-
-    EXPECT_EQ(runWithStreams(limited("--as=" + std::to_string(limit)), input.get(), output.get(),
-                             bigWordPatience),
-              0);
-    EXPECT_TRUE(sameText(contentsOf(output),
-                         storyThenPausePrompt("Ann", "axe", Ending::walkedAway) + "\n"));
 }
 
 // Under any address-space limit at which the program starts at all, it tells the story or
@@ -172,37 +125,6 @@ TEST_F(MemoryLimits, AtAnyLimitTheStoryIsToldOrStopsPlainly) {
     EXPECT_GT(told, 0) << "the limits must reach what the story takes";
 }
 
-// A usage error under any address-space limit at which the program starts at all is told, or the
-// program stops plainly for want of memory, never aborting: memory is kept back before the
-// command line is answered. The limits rise in small steps from where the loader cannot load the
-// program to what it takes waiting for a name.
-TEST_F(MemoryLimits, AtAnyLimitAUsageErrorIsToldOrStopsPlainly) {
-    const std::size_t startUp = startUpPlus(0);
-    const std::string usageError =
-        "hero: unknown option '--bogus'\nTry 'hero --help' for more information.\n";
-    constexpr std::size_t step = std::size_t{16} << 10;
-    int notStarted = 0;
-    int told = 0;
-    for (std::size_t limit = startUp / 2; limit <= startUp; limit += step) {
-        std::vector<std::string> command = limited("--as=" + std::to_string(limit));
-        command.emplace_back("--bogus");
-        const RunResult run = runWithInput(command, "", patience);
-        const std::string at = "under a limit of " + std::to_string(limit) + " bytes";
-        if (neverStarted(run, limit)) {
-            ++notStarted;
-        } else if (run.exitCode == 2) {
-            ++told;
-            EXPECT_EQ(run.errors, usageError) << at;
-        } else {
-            EXPECT_EQ(run.exitCode, 1) << at << "\n" << run.errors;
-            EXPECT_EQ(run.errors, outOfMemory) << at;
-        }
-        EXPECT_EQ(run.output, "") << at;
-    }
-    EXPECT_GT(notStarted, 0) << "the limits must start below what the loader needs";
-    EXPECT_GT(told, 0) << "the limits must reach what a usage error takes";
-}
-
 // From where the loader cannot load the program to well past what it takes at start, whatever
 // memory there is or is not for it, the program ends with a status and never by a signal, even
 // where the reason it stops cannot be told: standard error's reader has gone. (Where the loader
@@ -228,79 +150,30 @@ TEST_F(MemoryLimits, UnderAnyLimitTheVersionEndsWithAStatusNeverASignal) {
     EXPECT_GT(ran, 0) << "the limits must reach where the program runs";
 }
 
-// Long words beside blank lines: the input ahead of a word, which the program makes room for
-// when it reads from a file, is longer than the word, by a little or by far. Made when a test
-// runs, not when the tests are listed.
-struct BlankLines {
-    std::string name;
-    std::string weapon;
-    std::string input;
-};
+class MoreMemory : public MemoryLimits, public ::testing::WithParamInterface<bool> {};
 
-constexpr std::size_t mib = std::size_t{1} << 20;
-
-std::string blankLines(std::size_t size) {
-    std::string lines(size, '\n');
-    return lines;
-}
-
-// Two long words, then the answers and blank lines: the room made ahead for the name is a
-// little more than twice the name, and for the weapon a little more than the weapon.
-BlankLines longWordsThenBlankLines() {
-    const std::string name = bigWord(30 * mib);
-    const std::string weapon = bigWord(26 * mib);
-    return {name, weapon, name + " " + weapon + " 1 1 1" + blankLines(7 * mib)};
-}
-
-// A long word and far more blank lines, before or after it.
-BlankLines afterTheName() {
-    const std::string name = bigWord(8 * mib);
-    return {name, "axe", name + blankLines(30 * mib) + "axe 1 1 1\n"};
-}
-
-BlankLines beforeTheWeapon() {
-    const std::string weapon = bigWord(8 * mib);
-    return {"Ann", weapon, "Ann\n" + blankLines(30 * mib) + weapon + " 1 1 1\n"};
-}
-
-using MakeBlankLines = BlankLines (*)();
-const auto blankLinesCases =
-    ::testing::Values(Row<MakeBlankLines>{"long_words_then_blank_lines", longWordsThenBlankLines},
-                      Row<MakeBlankLines>{"after_the_name", afterTheName},
-                      Row<MakeBlankLines>{"before_the_weapon", beforeTheWeapon});
-
-class MoreMemory : public MemoryLimits,
-                   public ::testing::WithParamInterface<std::tuple<Row<MakeBlankLines>, bool>> {
-protected:
-    // The story under one address-space limit, from a file or through a pipe.
-    [[nodiscard]] RunResult run(const std::string& input, std::size_t limit) const {
-        const auto command = limited("--as=" + std::to_string(limit));
-        if (!std::get<1>(GetParam())) {
-            return runWithInput(command, input, bigWordPatience);
-        }
-        const UniqueFd file = fileWith(input);
-        return runWithInput(command, "", bigWordPatience, {.input = file.get()});
-    }
-};
-
-// Room made ahead for a word is only a hint, and what the word leaves of it is given back:
-// wherever the story plays, it plays at every higher limit too, and where it does not, it stops
-// plainly. The limits rise in steps of 4 MiB, finer than the windows in which room made ahead
-// once stopped the story (8 MiB, and 26 MiB when room was kept), from what the program takes at
-// start and the two words to past what the whole input takes three times over.
+// Wherever the story plays under an address-space limit, it plays under every higher one too,
+// and where it does not, it stops plainly. Two long words, through a pipe or from a file; the
+// limits rise in steps of 4 MiB from what the program takes at start and the two words to past
+// three times the input.
 TEST_P(MoreMemory, NeverStopsTheStory) {
-    const BlankLines input = std::get<0>(GetParam()).fields();
-    const std::string story =
-        storyThenPausePrompt(input.name, input.weapon, Ending::attackGoblin) + "\n";
+    const std::string name = bigWord(std::size_t{30} << 20);
+    const std::string weapon = bigWord(std::size_t{26} << 20);
+    const std::string input = name + "\n" + weapon + " 1 1 1\n";
+    const std::string story = storyThenPausePrompt(name, weapon, Ending::attackGoblin) + "\n";
     constexpr std::size_t step = std::size_t{4} << 20;
     const std::size_t start = startUpPlus(0);
     std::optional<std::size_t> firstPlayed;
-    // Below what the two words take, no story can play; a story through a pipe grows each word
-    // into up to twice its room, and copies both.
-    const std::size_t words = input.name.size() + input.weapon.size();
-    for (std::size_t limit = start + words; limit <= start + 3 * input.input.size();
+    for (std::size_t limit = start + name.size() + weapon.size(); limit <= start + 3 * input.size();
          limit += step) {
-        const RunResult result = run(input.input, limit);
+        const auto command = limited("--as=" + std::to_string(limit));
+        RunResult result;
+        if (GetParam()) {
+            const UniqueFd file = fileWith(input);
+            result = runWithInput(command, "", bigWordPatience, {.input = file.get()});
+        } else {
+            result = runWithInput(command, input, bigWordPatience);
+        }
         const std::string at = "under a limit of " + std::to_string(limit >> 20) + " MiB";
         if (result.exitCode == 0) {
             EXPECT_TRUE(result.output == story) << at << ": the story as the input reads";
@@ -314,15 +187,13 @@ TEST_P(MoreMemory, NeverStopsTheStory) {
         }
     }
     EXPECT_TRUE(firstPlayed) << "the limits must reach what the story takes";
-    EXPECT_GT(firstPlayed.value_or(0), start + words)
+    EXPECT_GT(firstPlayed.value_or(0), start + name.size() + weapon.size())
         << "the first limit must be too tight for the story";
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, MoreMemory, ::testing::Combine(blankLinesCases, ::testing::Bool()),
-                         [](const auto& test) {
-                             return std::string(std::get<0>(test.param).label) +
-                                    (std::get<1>(test.param) ? "_from_a_file" : "_through_a_pipe");
-                         });
+INSTANTIATE_TEST_SUITE_P(Limits, MoreMemory, ::testing::Bool(), [](const auto& test) {
+    return std::string(test.param ? "from_a_file" : "through_a_pipe");
+});
 
 TEST_F(Limits, PastTheFileSizeLimitTheOutputStopsAndTheStoryEndsSayingSo) {
     constexpr std::size_t limit = 1024;

@@ -14,7 +14,7 @@
 namespace hero {
 namespace {
 
-// A console over in-memory streams whose pause records where in the output it ran.
+// A console over in-memory streams whose pause, a command, records where in the output it ran.
 struct Stage {
     explicit Stage(const std::string& input)
         : in(input),
@@ -69,8 +69,9 @@ TEST(Story, EveryBranchEndsWithExactlyOnePauseAfterItsLastText) {
         SCOPED_TRACE(branch.answers);
         Stage stage(std::string(branch.answers));
         tellStory(stage.console);
-        EXPECT_TRUE(testing::sameText(stage.out.str(),
-                                      testing::storyUpToPause("Ann", "axe", branch.ending)));
+        // The console starts the pause on a line of its own.
+        const std::string story = testing::storyUpToPause("Ann", "axe", branch.ending);
+        EXPECT_TRUE(testing::sameText(stage.out.str(), story + testing::pauseLineStart(story)));
         EXPECT_EQ(stage.pausedAt, std::vector<std::size_t>{stage.out.str().size()});
     }
 }

@@ -96,17 +96,36 @@ test("a program that writes other than the first screen keeps only what matched 
   assert.equal(element.textContent, "Enter your weapon:\n");
 });
 
-test("a wait tells the page what the story waits for and the options the program names", async () => {
+test("a wait tells the page what the story waits for and the options its question names", async () => {
   const waits = [];
   const terminal = new Terminal(new Element(), (awaited, options) => waits.push([awaited, options]));
   terminal.show(utf8("Tale.\nPress 1 to Run or 2 to Hide\n\n"));
-  const line = terminal.nextLine("choice", ["Run", "Hide"]);
+  const line = terminal.nextLine("choice");
   assert.deepEqual(waits, [["choice", ["Run", "Hide"]]]);
   terminal.enter("1");
   assert.deepEqual(await line, utf8("1\n"));
   assert.equal(terminal.element.textContent, "Tale.\nPress 1 to Run or 2 to Hide\n\n1\n");
   const echo = terminal.element.children.at(-1);
   assert.equal(echo.attributes["aria-hidden"], "true", "the echo is not read out again");
+});
+
+test("a question's options are its last line's, in whatever writes it comes", async () => {
+  const cases = [
+    [["Which way. Press 1 to go ", "left or 2 to go right."], ["go left", "go right"]],
+    [["Press 1 to Sit or 2 to Stand", "\n  \nWell?"], []],
+    [["Press 1 to Run or 2 to Hide\n", " \t\n"], ["Run", "Hide"]],
+    [["x".repeat(1 << 20) + " Press 1 to A or 2 to B"], ["A", "B"]],
+    [["Choose one."], []],
+  ];
+  for (const [writes, options] of cases) {
+    const waits = [];
+    const terminal = new Terminal(new Element(), (awaited, named) => waits.push(named));
+    for (const text of writes) {
+      terminal.show(utf8(text));
+    }
+    terminal.nextLine("choice");
+    assert.deepEqual(waits, [options], JSON.stringify(writes).slice(0, 80));
+  }
 });
 
 test("lines entered before the story asks are kept in order and shown as it takes them", async () => {

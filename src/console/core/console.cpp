@@ -1,18 +1,15 @@
 #include "console.hpp"
 
-#include <algorithm>
 #include <ios>
 #include <istream>
-#include <new>
 #include <ostream>
 #include <string>
 
 namespace hero {
 namespace {
 
-// Room made ahead that the word left unused is given back, by copying the word into a block
-// that fits; less than this is not worth a copy of the whole word.
-constexpr std::size_t smallSurplus = std::size_t{64} << 10;
+// What the console writes where it pauses by itself.
+constexpr std::string_view pausePrompt = "Press Enter to continue . . . ";
 
 }  // namespace
 
@@ -26,82 +23,108 @@ Console::Console(std::istream& in, std::ostream& out, Host& host)
 
 void Console::write(std::string_view text) {
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!text.empty()) {
+        lineOpen_ = text.back() != '\n';
+    }
 }
 
 void Console::endLine() {
     out_.put('\n');
     out_.flush();
+    lineOpen_ = false;
 }
 
-// Every read flushes first, so the prompt is on the console while the program waits. Once the
-// input stream has failed, the stream's own sentry makes every later extraction fail at once.
-
-bool Console::beforeWaiting(Answer answer) {
+bool Console::ready(Awaited awaited) {
     out_.flush();
     if (!out_) {
-        // Once the output has failed, nobody sees what the story asks: it reads nothing more,
-        // every read failing at once as after the end of the input, and it pauses for no one.
-        in_.setstate(std::ios::failbit);
         return false;
     }
-    host_.awaiting(answer);
+    host_.awaiting(awaited);
     return true;
 }
 
-void Console::readWord(std::string& word) {
-    beforeWaiting(Answer::word);
-    bool roomMade = false;
-    {
-        // Blanks before the word are no part of it: skipped first, as extracting the word would
-        // skip them, so that the input ahead is counted from the word's first byte.
-        std::string spare;
-        if (const std::istream::sentry blanksSkipped(in_); blanksSkipped) {
-            roomMade = makeRoomForWord(word, spare);
-        }
-        in_ >> word;
-    }
-    // Room made ahead that the word did not take goes back before the story goes on: held, it
-    // could stop a story that more memory would have let play. The spare is gone by now, so the
-    // copy this takes has room at any limit at which the room was made.
-    if (roomMade && word.capacity() - word.size() >= smallSurplus) {
-        host_.askForRoom(
-            [&word] { word.shrink_to_fit(); });  // keeps the room, should even that fail
-    }
-}
+// Once the input stream has failed, the stream's own sentry makes every later extraction fail
+// at once.
 
-bool Console::makeRoomForWord(std::string& word, std::string& spare) const {
-    const std::size_t ahead = std::min(host_.inputAhead(), word.max_size());
-    if (ahead < largeWord || ahead <= word.capacity()) {
-        return false;
-    }
-    // The word may be shorter than the input ahead (blank lines may follow it), and giving back
-    // what it leaves unused takes a copy of it: the room is made only with as much again beside
-    // it, kept while the word is read.
-    try {
-        host_.askForRoom([&] {
-            spare.reserve(ahead);
-            word.reserve(ahead);
-        });
-        return true;
-    } catch (const std::bad_alloc&) {
-        // Not that much memory at once: the word grows as it is read, as it would anyway.
-        std::string().swap(spare);
-        return false;
+void Console::readWord(std::string& word) {
+    if (ready(Awaited::word)) {
+        in_ >> word;
     }
 }
 
 void Console::readChoice(std::int32_t& choice) {
-    beforeWaiting(Answer::choice);
     // Extraction stores 0 or a limit on failure; the choice must keep its value instead.
     std::int32_t value = 0;
-    if (in_ >> value) {
+    if (ready(Awaited::choice) && in_ >> value) {
         choice = value;
     }
 }
 
 void Console::pause() {
-    if (beforeWaiting(Answer::pause)) {
-        host_.pause();
+    const PauseFacts facts = host_.pauseFacts();
+    // Where the story's last read met the end of the input, the line its answer was on is over.
+    const bool answersLineOver = in_.eof();
+    // What had arrived before the prompt is written was echoed before it.
+    const std::streamsize held = in_.rdbuf()->in_avail();
+    const std::size_t typedAhead =
+        static_cast<std::size_t>(held > 0 ? held : 0) + facts.arrivedBeyondStream;
+    if (lineOpen_) {
+        write("\n");
+    }
+    if (!facts.byCommand) {
+        write(pausePrompt);
+    }
+    if (!ready(Awaited::pause)) {
+        return;
+    }
+    if (facts.byCommand) {
+        host_.runPauseCommand();
+    } else {
+        waitForNextLine(facts, answersLineOver, typedAhead);
+    }
+}
+
+// The pause skips the rest of the line the last answer was on and takes the next line, however
+// the input arrives. It reads through a stream of its own over the same input, as it reads
+// where the story's reads have failed (a choice that was a word; the end of a terminal's input,
+// which goes on after Ctrl-D).
+void Console::waitForNextLine(const PauseFacts& facts, bool answersLineOver,
+                              std::size_t typedAhead) {
+    std::istream lines(in_.rdbuf());
+    std::size_t consumed = 0;
+    // Takes the input up to and including the next line end; which byte it was, none when the
+    // input ended first.
+    const auto takeLine = [&]() -> int {
+        for (char byte = 0; lines.get(byte);) {
+            ++consumed;
+            if (byte == '\n' || (byte == '\r' && facts.carriageReturnEndsLine)) {
+                return byte;
+            }
+        }
+        return std::char_traits<char>::eof();
+    };
+    constexpr int none = std::char_traits<char>::eof();
+    bool lineOver = answersLineOver;
+    bool afterCarriageReturn = false;
+    if (!lineOver) {
+        const int answersEnd = takeLine();
+        lineOver = answersEnd != none;
+        afterCarriageReturn = answersEnd == '\r';
+    }
+    int end = none;
+    if (lineOver) {
+        // A terminal whose Enter sends CR LF (a telnet-like client in raw mode) ends the
+        // answer's line with both, however the two arrive: a line feed straight after the
+        // carriage return is no line of its own.
+        const std::size_t before = consumed;
+        end = takeLine();
+        if (afterCarriageReturn && end == '\n' && consumed == before + 1) {
+            end = takeLine();
+        }
+    }
+    const bool echoedAfterPrompt = end == '\n' && consumed > typedAhead && facts.echoesOnOutput;
+    if (!echoedAfterPrompt) {
+        endLine();
     }
 }
 

@@ -2,32 +2,41 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
 namespace hero {
 
-// A string grows by doubling its room, copying what it holds each time. For a word this long or
-// longer, whose input is known to lie ahead, the copies and the fresh memory they touch cost
-// more than making room for it at once.
-constexpr std::size_t largeWord = std::size_t{4} << 20;
+// What the story waits for: a word, a numbered choice, or the end of the pause.
+enum class Awaited { word, choice, pause };
 
-// What the story waits for when it reads: a word, a numbered choice, or the pause's line.
-enum class Answer { word, choice, pause };
-
-// An allocation of memory the story can do without: room made ahead for a long word.
-using Allocation = std::function<void()>;
+// What the pause needs to know of the input and the platform, as it begins.
+struct PauseFacts {
+    // The platform's own command pauses (the Windows command interpreter's PAUSE), which writes
+    // and reads for itself; else the console pauses by itself, waiting for the next line.
+    bool byCommand = false;
+    // Enter may come as a carriage return: a terminal in raw mode sends it so.
+    bool carriageReturnEndsLine = false;
+    // What the player types is echoed onto the output, as by a terminal that is both streams.
+    bool echoesOnOutput = false;
+    // How much input has arrived beyond what the input stream holds, typed (and echoed) before
+    // the pause's prompt.
+    std::size_t arrivedBeyondStream = 0;
+};
 
 // The only way the story reaches the player: five operations over one input and one output
 // stream. The program runs them over the process's standard streams; tests run them over
-// in-memory streams with a pause of their own.
+// in-memory streams with a host of their own.
+//
+// Once a write has failed (the output stream is bad), nobody sees what the story asks: nothing
+// more is read, every read failing at once, and the pause waits for no one, so the story runs
+// straight to its end. An exception thrown while reading (std::bad_alloc for a word too long to
+// hold) passes out of the read operations.
 class Console {
 public:
-    // What the console needs beyond its two streams, from whoever runs it (the standard console
-    // in the program, a test's own): the pause, and what that one knows better, each with a
-    // default where there is nothing to know.
+    // What the console needs from whoever runs it, beyond its two streams: each has a default
+    // where there is nothing to know or do.
     class Host {
     public:
         Host() = default;
@@ -37,26 +46,18 @@ public:
         Host(Host&&) = delete;
         Host& operator=(Host&&) = delete;
 
-        // Runs the pause and waits for it, once what was written has been sent out.
-        virtual void pause() = 0;
+        // Told what the story waits for, once what was written is out, before each read and the
+        // pause's wait.
+        virtual void awaiting(Awaited /*awaited*/) {}
 
-        // Told what the story waits for, before each read and the pause begin.
-        virtual void awaiting(Answer /*answer*/) {}
+        // Asked as the pause begins, before anything of it is written.
+        virtual PauseFacts pauseFacts() { return {}; }
 
-        // How many bytes of input a read would take now without waiting (0: unknown).
-        virtual std::size_t inputAhead() { return 0; }
-
-        // Runs `allocate`, so that where the memory it asks for cannot be had, it fails alone,
-        // with std::bad_alloc, and costs nothing the story needs later.
-        virtual void askForRoom(const Allocation& allocate) { allocate(); }
+        // Runs the platform's pause command and waits for it, where pauseFacts says it has one.
+        virtual void runPauseCommand() {}
     };
 
-    // An exception thrown while reading (std::bad_alloc for a word too long to hold) passes out
-    // of the read operations; the input stream is set to let it. Once a write has failed (the
-    // output stream is bad), nobody sees what the story asks: nothing more is read, every read
-    // failing at once, and the pause does not wait, so the story runs straight to its end. With
-    // the input ahead known, a long word gets its room at once, asked for through the host,
-    // instead of growing into it. The host must outlive the console.
+    // The streams and the host must outlive the console.
     Console(std::istream& in, std::ostream& out, Host& host);
 
     // Writes the bytes exactly as given; no line break is added.
@@ -73,21 +74,25 @@ public:
     // cannot continue the number stays unread. On failure the choice keeps its value.
     void readChoice(std::int32_t& choice);
 
-    // Flushes what was written, then runs the pause and waits for it.
+    // Pauses on a line of its own, once what was written is out: by the platform's command, or
+    // by writing "Press Enter to continue . . . " and waiting for the line after the one the
+    // last answer was on. The prompt's line is ended by the program, unless the echo of the
+    // player's Enter, typed after the prompt, ended it on screen.
     void pause();
 
 private:
-    // Reserves room for a word as long as the input ahead, when that is long, and a spare as
-    // large; only a hint, given up quietly when the memory cannot be had. Whether it was made.
-    bool makeRoomForWord(std::string& word, std::string& spare) const;
+    // The one place the story waits from: sends out what was written, and tells the host what
+    // the story waits for; false, telling nothing, once the output has failed.
+    bool ready(Awaited awaited);
 
-    // Flushes what was written, and tells what the story waits for next; false where the
-    // output has failed, and the input is set failed with it.
-    bool beforeWaiting(Answer answer);
+    // The console's own pause, waiting for the next line.
+    void waitForNextLine(const PauseFacts& facts, bool answersLineOver, std::size_t typedAhead);
 
     std::istream& in_;
     std::ostream& out_;
     Host& host_;
+    // Whether the last text written left its line open.
+    bool lineOpen_ = false;
 };
 
 }  // namespace hero

@@ -7,10 +7,10 @@
 
 #include "console.hpp"
 
-// What differs between the platforms the story runs on: the calls on the process's standard
-// streams, the few facts about them that the pause needs, and how the help speaks of them.
-// Exactly one implementation file is built, chosen by the build for the target platform; tests
-// make the same calls of fakes.
+// What differs between the platforms the story runs on: the process's standard streams, the
+// console's host over them (the pause, and what the page shows of each wait), and how the help
+// speaks of the platform. Exactly one implementation file is built, chosen by the build for the
+// target platform; tests make fakes of the streams and the host.
 namespace hero::platform {
 
 // What one read brought: how many bytes, none at the end of the input; or why it failed.
@@ -19,8 +19,7 @@ struct ReadResult {
     std::error_code failure{};
 };
 
-// The standard streams as the console uses them. The first two calls every platform makes; a
-// platform leaves a later one as it stands where it has no use for it.
+// The process's standard input and output, as the console's buffers read and write them.
 class Streams {
 public:
     Streams() = default;
@@ -38,28 +37,7 @@ public:
     // Writes all the bytes, waiting for room as needed. Returns why that failed, or no error
     // when all got out; after a failure, how much of them got out is unknown, and none is
     // written again.
-    virtual std::error_code writeOutput(std::span<const char> bytes) = 0;
-
-    // How many bytes of standard input a read would take now without waiting: the rest of a
-    // file, or what a pipe or terminal holds; 0 where that is unknown.
-    virtual std::size_t inputReady() { return 0; }
-
-    // Whether the platform pauses by a command of its own, and that command, run and waited
-    // for. Otherwise the console pauses by itself.
-    [[nodiscard]] virtual bool pausesByCommand() const { return false; }
-    virtual void runPauseCommand() {}
-
-    // Whether standard input is a terminal, whose Enter may come as a carriage return (raw
-    // mode).
-    virtual bool inputIsTerminal() { return false; }
-
-    // Whether what the player types is echoed onto standard output itself, as a terminal that
-    // is both streams echoes it.
-    virtual bool inputEchoesOnOutput() { return false; }
-
-    // Told what the story waits for before each read and the pause, for a platform that shows
-    // the player how to answer it.
-    virtual void awaiting(Answer /*answer*/) {}
+    virtual std::error_code writeOutput(std::span<const char> bytes) noexcept = 0;
 };
 
 // How the help speaks of this platform.
@@ -76,8 +54,10 @@ struct Conventions {
 // This platform's.
 Conventions conventions();
 
-// This platform's calls on the process's standard streams: one set for the whole run.
+// This platform's standard streams, and the console's host over them: one of each for the
+// whole run.
 Streams& standardStreams();
+Console::Host& consoleHost();
 
 // Process-wide settings for talking through the standard streams (on POSIX, a write to a reader
 // that went away, or past the file-size limit, fails instead of ending the process). Made once,

@@ -1,6 +1,6 @@
 // POSIX: the standard streams are descriptors 0 and 1, of any kind: terminals, pipes, files,
-// sockets, blocking or not. There is no PAUSE command: the console pauses by itself, asking here
-// only whether the input is a terminal and whether it echoes onto the output.
+// sockets, blocking or not. There is no PAUSE command: the console pauses by itself, and the
+// terminal tells it how Enter comes and whether it is echoed onto the output.
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform.hpp"
-#include "posix_streams.hpp"
+#include "posix/posix_streams.hpp"
 
 namespace hero::platform {
 namespace {
@@ -113,35 +113,9 @@ bool isControllingTerminalsAlias(const struct stat& file) {
 // tells its foreground process group.
 bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetpgrp(fd) != -1; }
 
-}  // namespace
-
-ReadResult posix::DescriptorStreams::readInput(std::span<char> into) {
-    return readSome(system_, into);
-}
-
-std::error_code posix::DescriptorStreams::writeOutput(std::span<const char> bytes) {
-    return writeAll(system_, STDOUT_FILENO, bytes);
-}
-
-std::size_t posix::DescriptorStreams::inputReady() {
-    struct stat input {};
-    if (::fstat(STDIN_FILENO, &input) != 0) {
-        return 0;
-    }
-    if (S_ISREG(input.st_mode)) {
-        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-        return at >= 0 && at < input.st_size ? static_cast<std::size_t>(input.st_size - at) : 0;
-    }
-    int waiting = 0;  // what a pipe, socket or terminal holds
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): ioctl is the only way to ask
-    return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0
-               ? static_cast<std::size_t>(waiting)
-               : 0;
-}
-
-bool posix::DescriptorStreams::inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
-
-bool posix::DescriptorStreams::inputEchoesOnOutput() {
+// Whether what the player types is echoed onto standard output itself: a terminal that echoes,
+// and is the output too.
+bool inputEchoesOnOutput() {
     termios settings{};
     if (::tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHO) == 0) {
         return false;
@@ -159,9 +133,45 @@ bool posix::DescriptorStreams::inputEchoesOnOutput() {
            (isControllingTerminalsAlias(output) && isControllingTerminal(STDIN_FILENO));
 }
 
+// What the terminal holds that the program has not read: typed, and echoed, already.
+std::size_t typedAhead() {
+    int waiting = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): ioctl is the only way to ask
+    return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0
+               ? static_cast<std::size_t>(waiting)
+               : 0;
+}
+
+// The console's host: the pause's facts, from the terminal, asked as the pause begins.
+class TerminalHost final : public Console::Host {
+public:
+    PauseFacts pauseFacts() override {
+        const bool echoes = inputEchoesOnOutput();
+        // A terminal in raw mode sends Enter as a carriage return.
+        return {.carriageReturnEndsLine = ::isatty(STDIN_FILENO) == 1,
+                .echoesOnOutput = echoes,
+                .arrivedBeyondStream = echoes ? typedAhead() : 0};
+    }
+};
+
+}  // namespace
+
+ReadResult posix::DescriptorStreams::readInput(std::span<char> into) {
+    return readSome(system_, into);
+}
+
+std::error_code posix::DescriptorStreams::writeOutput(std::span<const char> bytes) noexcept {
+    return writeAll(system_, STDOUT_FILENO, bytes);
+}
+
 Streams& standardStreams() {
     static posix::DescriptorStreams streams(processCalls());
     return streams;
+}
+
+Console::Host& consoleHost() {
+    static TerminalHost host;
+    return host;
 }
 
 Conventions conventions() { return {}; }

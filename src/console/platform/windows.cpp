@@ -2,8 +2,7 @@
 // mode, so a line break goes out as CRLF. Input typed at the console is in text mode too, where
 // Ctrl-Z ends it as in any Windows program; input from a pipe or file is read byte for byte, a
 // Ctrl-Z byte (0x1A) included, and its CRs are blanks to the story's reads. The pause is the
-// command interpreter's own PAUSE command, which reads and echoes for itself; how much input is
-// ahead is not known, so long words grow as they are read.
+// command interpreter's own PAUSE command, which reads and echoes for itself.
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -57,7 +55,7 @@ std::error_code writeAll(int fd, std::span<const char> bytes) {
     return {};
 }
 
-// Standard input and output: what the C runtime reads and writes, and the interpreter's PAUSE.
+// Standard input and output: what the C runtime reads and writes.
 class ConsoleStreams final : public Streams {
 public:
     ReadResult readInput(std::span<char> into) override {
@@ -70,15 +68,18 @@ public:
         return {.size = static_cast<std::size_t>(got)};
     }
 
-    std::error_code writeOutput(std::span<const char> bytes) override { return writeAll(1, bytes); }
+    std::error_code writeOutput(std::span<const char> bytes) noexcept override {
+        return writeAll(1, bytes);
+    }
+};
 
-    [[nodiscard]] bool pausesByCommand() const override { return true; }
+// The console's host: the pause is the interpreter's PAUSE, which writes to the same console and
+// reads its own handle.
+class CommandHost final : public Console::Host {
+public:
+    PauseFacts pauseFacts() override { return {.byCommand = true}; }
 
     void runPauseCommand() override {
-        // The interpreter writes to the same console and reads its own handle. Whatever C stdio
-        // still holds goes first, or its text could overtake the story's when the output is a
-        // pipe.
-        static_cast<void>(std::fflush(nullptr));
         // The result is of no interest: a missing interpreter still ends the scene. The command
         // is a fixed text that no input reaches.
         const int ignored = std::system("PAUSE");  // NOLINT(cert-env33-c)
@@ -91,6 +92,11 @@ public:
 Streams& standardStreams() {
     static ConsoleStreams streams;
     return streams;
+}
+
+Console::Host& consoleHost() {
+    static CommandHost host;
+    return host;
 }
 
 Conventions conventions() {

@@ -1,6 +1,7 @@
 #include "process_streams.hpp"
 
-#include <algorithm>
+#include <cassert>
+#include <climits>
 #include <cstring>
 
 // A stream buffer's areas are pointers into its buffer, moved by arithmetic.
@@ -8,61 +9,33 @@
 
 namespace hero {
 
-InputBuffer::InputBuffer(platform::Streams& streams, std::streambuf& output, std::size_t size)
-    : streams_(streams), output_(output), buffer_(size) {
+InputBuffer::InputBuffer(platform::Streams& streams, std::size_t size)
+    : streams_(streams), buffer_(size) {
+    assert(size > 0);  // a read into no room would read nothing, and look like the end
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
-std::size_t InputBuffer::ahead() const {
-    return static_cast<std::size_t>(egptr() - gptr()) + streams_.inputReady();
-}
-
+// Called by the stream once the buffer is read to its end.
 InputBuffer::int_type InputBuffer::underflow() {
-    if (gptr() < egptr()) {
-        return traits_type::to_int_type(*gptr());
-    }
     char* const start = buffer_.data();
-    const bool outputHolds = output_.pubsync() == 0;
-    const platform::ReadResult got = failure_ || !outputHolds
-                                         ? platform::ReadResult{}
-                                         : streams_.readInput({start, buffer_.size()});
+    const platform::ReadResult got =
+        failure_ ? platform::ReadResult{} : streams_.readInput({start, buffer_.size()});
     if (got.failure) {
         failure_ = got.failure;
     }
-    endReached_ = got.size == 0;
     setg(start, start, start + got.size);
-    return endReached_ ? traits_type::eof() : traits_type::to_int_type(*start);
-}
-
-std::optional<char> InputBuffer::skipLine(std::string_view lineEnds, std::size_t& consumed) {
-    for (;;) {
-        char* const end = std::find_first_of(gptr(), egptr(), lineEnds.begin(), lineEnds.end());
-        if (end != egptr()) {
-            consumed += static_cast<std::size_t>(end + 1 - gptr());
-            setg(eback(), end + 1, egptr());
-            return *end;
-        }
-        consumed += static_cast<std::size_t>(egptr() - gptr());
-        setg(eback(), egptr(), egptr());
-        if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
-            return std::nullopt;
-        }
-    }
+    return got.size == 0 ? traits_type::eof() : traits_type::to_int_type(*start);
 }
 
 OutputBuffer::OutputBuffer(platform::Streams& streams, std::size_t size)
     : streams_(streams), buffer_(size) {
+    // overflow puts a character into the buffer it has just emptied, and pbump counts in ints.
+    assert(size > 0 && size <= INT_MAX);
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-OutputBuffer::~OutputBuffer() {
-    // The last flush has no one to report to: what cannot be written now is lost either way, and
-    // nothing may leave a destructor.
-    try {
-        static_cast<void>(writePending());
-    } catch (...) {
-    }
-}
+// The last flush has no one to report to: what cannot be written now is lost either way.
+OutputBuffer::~OutputBuffer() { static_cast<void>(writePending()); }
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type ch) {
     if (!writePending()) {
@@ -95,22 +68,19 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
 
 int OutputBuffer::sync() { return writePending() ? 0 : -1; }
 
-bool OutputBuffer::endsLine() const {
-    return (pptr() == pbase() ? lastWritten_ : *(pptr() - 1)) == '\n';
-}
-
-bool OutputBuffer::writePending() {
+bool OutputBuffer::writePending() noexcept {
     if (failure_) {
         return false;
     }
     const std::span<const char> pending(pbase(), pptr());
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return pending.empty() || writeDirect(pending);
+    return writeDirect(pending);
 }
 
-bool OutputBuffer::writeDirect(std::span<const char> bytes) {
-    lastWritten_ = bytes.back();  // never empty: no caller writes nothing
-    failure_ = streams_.writeOutput(bytes);
+bool OutputBuffer::writeDirect(std::span<const char> bytes) noexcept {
+    if (!bytes.empty()) {
+        failure_ = streams_.writeOutput(bytes);
+    }
     return !failure_;
 }
 

@@ -1,29 +1,24 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <system_error>
 
 #include "console.hpp"
 #include "platform.hpp"
+#include "process_streams.hpp"
 
 namespace hero {
 
-// The sizes of the standard console's buffers. Large enough that a long word moves in few
-// system calls; texts as large as the output buffer bypass it. The output buffer's size must fit
-// an int.
+// The sizes of the standard console's buffers, as measured (bench/README.md, 2027-01-04): the
+// input's reads a 64 MiB word from a file within 4% of the time 1 MiB takes, and through a pipe
+// as fast; the output's holds all that the story writes between two waits.
 struct BufferSizes {
-    std::size_t input = std::size_t{1} << 20;
-    std::size_t output = std::size_t{1} << 16;
+    std::size_t input = std::size_t{64} << 10;
+    std::size_t output = std::size_t{4} << 10;
 };
-
-// Room is made ahead only for a word longer than the input buffer and a pipe hold together
-// (1 MiB at most, which an unprivileged process may raise a Linux pipe to; 64 KiB by default):
-// what lies ahead of such a word is the rest of a file, which does not hang on when its input
-// happens to arrive.
-static_assert(largeWord > BufferSizes{}.input + (std::size_t{1} << 20));
 
 // Which standard stream failed first, and why.
 struct StreamFailure {
@@ -32,29 +27,17 @@ struct StreamFailure {
     std::error_code cause;
 };
 
-// The console over the process's standard input and output. Its streams read and write through
-// buffers of its own, which it gives back, with the output flushed, when it goes. Where the
-// platform has no pause command of its own, it pauses by itself (standard_console.cpp). A read
-// that fails is the end of the input; a write that fails stops the story: nothing is read or
-// waited for after it, the pause's own reads and the platform's pause command included.
-// Make one, at start, for the whole run. Throws std::bad_alloc when its buffers cannot be had.
+// The console over the process's standard input and output, through buffers of its own, which
+// it gives back, with the output flushed, when it goes. A read that fails is the end of the
+// input; a write that fails stops the story. Make one, at start, for the whole run. Throws
+// std::bad_alloc when its buffers cannot be had.
 class StandardConsole {
 public:
-    // Runs an allocation of room made ahead for a long word as the process asks for memory it
-    // can do without; empty, the allocation runs as it is.
-    using AskForRoom = std::function<void(const Allocation& allocate)>;
+    // Over the given streams and host, which must outlive it: the platform's in the program,
+    // fakes in tests.
+    StandardConsole(platform::Streams& streams, Console::Host& host, BufferSizes sizes = {});
 
-    // Over the given streams, which must outlive it: the platform's standard streams in the
-    // program, fakes in tests.
-    explicit StandardConsole(platform::Streams& streams, BufferSizes sizes = {},
-                             AskForRoom askForRoom = {});
-    ~StandardConsole();
-    StandardConsole(const StandardConsole&) = delete;
-    StandardConsole& operator=(const StandardConsole&) = delete;
-    StandardConsole(StandardConsole&&) = delete;
-    StandardConsole& operator=(StandardConsole&&) = delete;
-
-    Console& console();
+    Console& console() { return console_; }
 
     // Sends out what the console still holds, then tells which stream failed first and why:
     // reading the answers, or writing the story. None when the input was read to its end and
@@ -62,8 +45,11 @@ public:
     std::optional<StreamFailure> finish();
 
 private:
-    struct Streams;
-    std::unique_ptr<Streams> streams_;
+    OutputBuffer outputBuffer_;
+    InputBuffer inputBuffer_;
+    std::istream input_;
+    std::ostream output_;
+    Console console_;
 };
 
 }  // namespace hero

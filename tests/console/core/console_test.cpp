@@ -183,6 +183,8 @@ private:
     std::string text_;
 };
 
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
 // A stream keeps what it read when memory runs out mid-word and only sets its bad state: the
 // story would go on with a cut name. The console lets the exception out instead.
 TEST(ReadOutOfMemory, TheExceptionPassesOutInsteadOfACutWordOrAFailedChoice) {
@@ -199,93 +201,6 @@ TEST(ReadOutOfMemory, TheExceptionPassesOutInsteadOfACutWordOrAFailedChoice) {
     Console choices(numbers, out, host);
     std::int32_t choice = 0;
     EXPECT_THROW(choices.readChoice(choice), std::bad_alloc);
-}
-
-// Input handed over a little at a time, as a pipe or a file read through a buffer gives it.
-class InputInPieces : public std::streambuf {
-public:
-    explicit InputInPieces(std::string text) : text_(std::move(text)) {}
-
-protected:
-    int_type underflow() override {
-        if (at_ == text_.size()) {
-            return traits_type::eof();
-        }
-        const std::size_t piece = std::min<std::size_t>(4096, text_.size() - at_);
-        setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + piece);
-        at_ += piece;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string text_;
-    std::size_t at_ = 0;
-};
-
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-
-struct Ahead {
-    std::size_t wordSize;
-    std::size_t ahead;     // what the console is told is ahead of the read
-    std::size_t mostRoom;  // a string may round its room up a little; doubling gives far more
-};
-
-class RoomForWords : public ::testing::TestWithParam<Row<Ahead>> {};
-
-// Told how much input is ahead, the console makes room for a long word at once rather than
-// letting it grow into room up to twice its size; room the word leaves unused goes back, all
-// but a little. (Room that cannot be had is left to the program's tests under a memory limit.)
-TEST_P(RoomForWords, ALongWordGetsItsRoomAtOnceAndAShortOneGivesItBack) {
-    const Ahead& c = GetParam().fields;
-    const std::string word(c.wordSize, 'w');
-    InputInPieces pieces(" " + word + " rest");
-    std::istream in(&pieces);
-    std::ostringstream out;
-    TestHost host;
-    host.ahead = c.ahead;
-    Console console(in, out, host);
-
-    std::string read;
-    console.readWord(read);
-    EXPECT_EQ(read, word);
-    EXPECT_LE(read.capacity(), c.mostRoom);
-}
-
-constexpr std::size_t mib = std::size_t{1} << 20;
-
-INSTANTIATE_TEST_SUITE_P(
-    InputAhead, RoomForWords,
-    ::testing::Values(
-        Row<Ahead>{"long_word_all_ahead",
-                   {.wordSize = 6 * mib, .ahead = 6 * mib + 6, .mostRoom = 6 * mib + 64}},
-        Row<Ahead>{"long_word_then_blank_lines",
-                   {.wordSize = 6 * mib, .ahead = 11 * mib, .mostRoom = 6 * mib + 64}},
-        Row<Ahead>{"short_word_much_ahead", {.wordSize = 3, .ahead = 64 * mib, .mostRoom = 64}}),
-    ByLabel{});
-
-// Room ahead is asked for through the way handed in, which may refuse it: the word then grows as
-// it is read, and the story goes on. Room granted and left unused is given back the same way.
-TEST(RoomForWords, IsAskedForThroughTheWayHandedInAndARefusalStopsNothing) {
-    for (const bool granted : {false, true}) {
-        std::istringstream in("Ann axe");
-        std::ostringstream out;
-        int asked = 0;
-        TestHost host;
-        host.ahead = 64 * mib;
-        host.room = [&](const Allocation& allocate) {
-            ++asked;
-            if (!granted) {
-                throw std::bad_alloc();
-            }
-            allocate();
-        };
-        Console console(in, out, host);
-        std::string name;
-        console.readWord(name);
-        EXPECT_EQ(name, "Ann");
-        EXPECT_EQ(asked, granted ? 2 : 1) << "the room, then its return when granted";
-        EXPECT_LE(name.capacity(), 64U);
-    }
 }
 
 // An output buffer that shows what has reached the console (been flushed) and what has not.
@@ -313,19 +228,19 @@ protected:
 };
 
 // Before each read and the pause, whoever shows the player the question is told what the story
-// waits for, once what was written is shown.
+// waits for, once what was written is shown: at the pause, its prompt on a line of its own.
 TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShown) {
     struct Told {
-        Answer answer;
+        Awaited awaited;
         std::string shown;
         bool operator==(const Told&) const = default;
     };
     ConsoleScreen screen;
     std::ostream out(&screen);
-    std::istringstream in("Ann 1");
+    std::istringstream in("Ann 1\n\n");
     std::vector<Told> told;
     TestHost host;
-    host.onAwaiting = [&](Answer answer) { told.push_back({answer, screen.shown}); };
+    host.onAwaiting = [&](Awaited awaited) { told.push_back({awaited, screen.shown}); };
     Console console(in, out, host);
     std::string word;
     std::int32_t choice = 0;
@@ -335,11 +250,14 @@ TEST(Awaiting, IsToldOfEachReadAndThePauseOnceThePromptIsShown) {
     console.readChoice(choice);
     console.write("The end.");
     console.pause();
-    EXPECT_EQ(told, (std::vector<Told>{{Answer::word, "name:"},
-                                       {Answer::choice, "name:Press 1 to Run or 2 to Hide"},
-                                       {Answer::pause,
+    EXPECT_EQ(told, (std::vector<Told>{{Awaited::word, "name:"},
+                                       {Awaited::choice, "name:Press 1 to Run or 2 to Hide"},
+                                       {Awaited::pause,
                                         "name:Press 1 to Run or 2 to Hide"
-                                        "The end."}}));
+                                        "The end.\nPress Enter to continue . . . "}}));
+    EXPECT_EQ(screen.shown,
+              "name:Press 1 to Run or 2 to HideThe end.\nPress Enter to continue . . . \n");
+    EXPECT_EQ(unread(in), "") << "the pause took the line after the answer's";
 }
 
 // An output that takes nothing: every write to it fails.
@@ -350,25 +268,30 @@ protected:
 };
 
 // Once a write has failed, nobody sees what the story asks: every read fails at once, reading
-// nothing and keeping every value, and the pause does not wait, however the streams under the
+// nothing and keeping every value, and neither pause waits, however the streams under the
 // console would have gone on.
 TEST(AfterAFailedWrite, NothingIsReadAndThePauseDoesNotWait) {
-    BrokenScreen screen;
-    std::ostream out(&screen);
-    std::istringstream in("Ann 1\n");
-    bool paused = false;
-    TestHost host([&] { paused = true; });
-    Console console(in, out, host);
-    console.write("Enter your hero's name:");
-    std::string word = "kept";
-    std::int32_t choice = 7;
-    console.readWord(word);
-    console.readChoice(choice);
-    console.pause();
-    EXPECT_EQ(word, "kept");
-    EXPECT_EQ(choice, 7);
-    EXPECT_FALSE(paused);
-    EXPECT_EQ(in.rdbuf()->in_avail(), 6) << "nothing of the input was taken";
+    for (const bool byCommand : {false, true}) {
+        BrokenScreen screen;
+        std::ostream out(&screen);
+        std::istringstream in("Ann 1\n\n");
+        bool paused = false;
+        TestHost host(byCommand ? std::function<void()>([&] { paused = true; }) : nullptr);
+        bool toldOfAWait = false;
+        host.onAwaiting = [&](Awaited /*awaited*/) { toldOfAWait = true; };
+        Console console(in, out, host);
+        console.write("Enter your hero's name:");
+        std::string word = "kept";
+        std::int32_t choice = 7;
+        console.readWord(word);
+        console.readChoice(choice);
+        console.pause();
+        EXPECT_EQ(word, "kept");
+        EXPECT_EQ(choice, 7);
+        EXPECT_FALSE(paused);
+        EXPECT_FALSE(toldOfAWait) << "nobody is shown how to answer";
+        EXPECT_EQ(in.rdbuf()->in_avail(), 7) << "nothing of the input was taken";
+    }
 }
 
 TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
@@ -398,7 +321,7 @@ TEST(Output, WritesExactBytesAndShowsThemBeforeEveryWaitAndThePause) {
 
     console.write("last text");
     console.pause();
-    EXPECT_EQ(shownAtPause, prompt + "choice:line\nlast text");
+    EXPECT_EQ(shownAtPause, prompt + "choice:line\nlast text\n") << "on a line of its own";
     EXPECT_EQ(screen.pending, "");
 }
 

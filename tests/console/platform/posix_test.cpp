@@ -221,6 +221,24 @@ TEST(PosixWrite, AFailedWriteIsToldWithItsCause) {
     EXPECT_EQ(result, std::errc::broken_pipe);
 }
 
+// A write that takes nothing and tells no error would be tried for ever: it fails, as an I/O
+// error, once.
+TEST(PosixWrite, AWriteThatTakesNothingFailsOnce) {
+    class TakingNothing final : public posix::SystemCalls {
+    public:
+        ssize_t read(int /*fd*/, void* /*into*/, std::size_t /*size*/) override { return 0; }
+        ssize_t write(int /*fd*/, const void* /*bytes*/, std::size_t /*size*/) override {
+            ++writes;
+            return 0;
+        }
+        int poll(pollfd* /*fds*/, nfds_t /*count*/, int /*timeout*/) override { return 1; }
+        int writes = 0;
+    } system;
+    posix::DescriptorStreams streams(system);
+    EXPECT_EQ(streams.writeOutput(theEnd), std::errc::io_error);
+    EXPECT_EQ(system.writes, 1);
+}
+
 // A wait that cannot succeed ends the read or write that needed it, with its cause: poll failed,
 // or found the descriptor invalid. The call is not tried again, which would only spin.
 struct FailedWait {

@@ -19,8 +19,7 @@ using testing::FakeStreams;
 
 TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
     FakeStreams streams({"  abcdefghij", "klmnop qr\n"});
-    OutputBuffer output(streams, 8);
-    InputBuffer buffer(streams, output, 4);
+    InputBuffer buffer(streams, 4);
     std::istream input(&buffer);
     std::string word;
     std::string next;
@@ -30,24 +29,22 @@ TEST(InputBuffer, AWordLongerThanTheBufferComesWholeAndLeavesTheRest) {
     EXPECT_FALSE(streams.input.waited());
 }
 
-// The input is tied to the output: what was written goes out before a read, and once that has
-// failed, nobody sees what is asked, and the input is at its end.
-TEST(InputBuffer, SendsTheOutputFirstAndEndsWhereItFailed) {
-    for (const bool outputFails : {false, true}) {
-        FakeStreams streams({"Ann\n"});
-        streams.failFrom = outputFails ? 0 : SIZE_MAX;
-        OutputBuffer outputBuffer(streams, 64);
-        InputBuffer inputBuffer(streams, outputBuffer, 64);
-        std::ostream output(&outputBuffer);
-        std::istream input(&inputBuffer);
-        output << "name:";
-        std::string word = "kept";
-        input >> word;
-        EXPECT_EQ(streams.writes, std::vector<std::string>{"name:"});
-        EXPECT_EQ(word, outputFails ? "kept" : "Ann");
-        EXPECT_EQ(streams.input.reads(), outputFails ? 0 : 1);
-        EXPECT_FALSE(inputBuffer.failure()) << "the output's failure is the output's to tell";
-    }
+// A read that fails is the end of the input for good: nothing is read after it, and its cause is
+// kept.
+TEST(InputBuffer, AFailedReadEndsTheInputForGoodAndKeepsItsCause) {
+    FakeStreams streams({"Ann ", testing::Piece::failedRead(std::errc::io_error), "axe\n"});
+    InputBuffer buffer(streams, 64);
+    std::istream input(&buffer);
+    std::string word;
+    input >> word;
+    EXPECT_EQ(word, "Ann");
+    input >> word;
+    EXPECT_TRUE(input.fail());
+    input.clear();
+    input >> word;
+    EXPECT_TRUE(input.fail()) << "no read after the failed one";
+    EXPECT_EQ(streams.input.reads(), 2);
+    EXPECT_EQ(buffer.failure(), std::errc::io_error);
 }
 
 TEST(OutputBuffer, GathersSmallTextsAndSendsLargeOnesStraightAfterThem) {

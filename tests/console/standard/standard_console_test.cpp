@@ -49,7 +49,7 @@ TEST_P(PauseRule, TakesTheNextLineAndEndsThePromptsLineUnlessTheEchoOfEnterDid) 
     const Pause& c = GetParam().fields;
     testing::FakeStreams platform(c.typing, c.terminal, c.echoesOnOutput);
     {
-        StandardConsole standard(platform, {.input = c.inputBuffer});
+        StandardConsole standard(platform, platform, {.input = c.inputBuffer});
         Console& console = standard.console();
         std::string name;
         std::string weapon;
@@ -120,6 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                     .terminal = true,
                     .echoesOnOutput = true,
                     .waitsForPlayer = true}},
+        // Text between the answer's carriage return and a line feed: that line feed ends a line
+        // of its own, and the pause.
+        Row<Pause>{"raw_terminal_text_between_carriage_return_and_line_feed",
+                   {.typing = {"Zed club 2\r", {"go\n", false}},
+                    .terminal = true,
+                    .echoesOnOutput = true,
+                    .programEndsTheLine = false}},
         Row<Pause>{"raw_terminal_carriage_returns_typed_ahead",
                    {.typing = {"Zed club 2\r\r"}, .terminal = true, .echoesOnOutput = true}},
         Row<Pause>{"terminal_with_the_output_elsewhere",
@@ -161,7 +168,7 @@ TEST_P(PauseOverAPipe, TakesTheLineAfterTheLastAnswersLineWhetherItCameWithItOrL
     }
     testing::FakeStreams platform(typing, false, false);
     {
-        StandardConsole standard(platform);
+        StandardConsole standard(platform, platform);
         tellStory(standard.console());
         EXPECT_FALSE(standard.finish());
     }
@@ -188,7 +195,7 @@ TEST_P(PausePrompt, StartsALineOfItsOwnWithNoBlankLineBefore) {
     const LineStart& c = GetParam().fields;
     testing::FakeStreams platform({"\n"}, false, false);
     {
-        StandardConsole standard(platform, {.output = c.outputBuffer});
+        StandardConsole standard(platform, platform, {.output = c.outputBuffer});
         standard.console().write(c.text);
         standard.console().pause();
     }
@@ -219,7 +226,7 @@ class EndOfInput : public ::testing::TestWithParam<Row<InputEnd>> {};
 TEST_P(EndOfInput, AFailedReadPlaysAsTheEndOfTheInputAndIsToldAtTheEnd) {
     const InputEnd& c = GetParam().fields;
     testing::FakeStreams platform({"Zed", c.end}, false, false);
-    StandardConsole standard(platform);
+    StandardConsole standard(platform, platform);
     Console& console = standard.console();
     std::string name;
     std::string weapon = "none";
@@ -275,7 +282,7 @@ TEST(FailedWrite, AtAnyByteStopsAllReadingAndThePauseAndIsToldAtTheEnd) {
                         ADD_FAILURE() << "no pause command run for no one";
                     };
                 }
-                StandardConsole standard(platform);
+                StandardConsole standard(platform, platform);
                 tellStory(standard.console());
                 const std::optional<StreamFailure> told = standard.finish();
 
@@ -294,7 +301,7 @@ TEST(FailedRead, IsToldBeforeAWriteThatFailedAfterIt) {
     testing::FakeStreams platform({Piece::failedRead(std::errc::bad_file_descriptor)}, false,
                                   false);
     platform.failFrom = 0;
-    StandardConsole standard(platform);
+    StandardConsole standard(platform, platform);
     std::string name;
     standard.console().readWord(name);
     standard.console().write("The end.");
@@ -325,7 +332,7 @@ TEST_P(PlatformPause, RunsThePlatformsCommandOnceOnALineOfItsOwn) {
     };
     std::string rest;
     {
-        StandardConsole standard(platform);
+        StandardConsole standard(platform, platform);
         standard.console().write(c.text);
         standard.console().pause();
         std::string name;

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,39 +42,6 @@ bool addressSpaceLimitBinds() {
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
-}
-
-// The new-handler a test sets, which counts its calls and then steps aside.
-int newHandlerCalls = 0;
-void countingNewHandler() {
-    ++newHandlerCalls;
-    std::set_new_handler(nullptr);
-}
-
-// Memory asked for without the reserve is refused without the new-handler, which the program
-// uses to give up the memory it keeps back to report a real failure: a refused hint must leave
-// that for one. The handler is set back afterwards, refused or not.
-TEST(WithoutTheReserve, MemoryIsRefusedWithoutTheNewHandlerWhichIsSetBack) {
-    if (testing::addressSanitizer) {
-        GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large";
-    }
-    // More than a 64-bit address space holds, yet little enough to be asked of operator new.
-    constexpr auto tooMuch =
-        static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max() / 2);
-    newHandlerCalls = 0;
-    std::set_new_handler(countingNewHandler);
-
-    std::new_handler during = countingNewHandler;
-    {
-        const WithoutTheReserve refusedAtOnce;
-        EXPECT_THROW(static_cast<void>(std::string().reserve(tooMuch)), std::bad_alloc);
-        during = std::get_new_handler();
-    }
-    const std::new_handler after = std::set_new_handler(nullptr);
-
-    EXPECT_EQ(newHandlerCalls, 0);
-    EXPECT_EQ(during, nullptr);
-    EXPECT_EQ(after, &countingNewHandler) << "the handler is set back";
 }
 
 // The memory kept back goes back to the C library the first time memory runs out, so that what

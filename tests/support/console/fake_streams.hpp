@@ -12,17 +12,19 @@
 #include <utility>
 #include <vector>
 
+#include "console.hpp"
 #include "platform.hpp"
 #include "scripted_input.hpp"
 
 namespace hero::testing {
 
-// The platform's streams over a script of the player's typing; pieces that arrived early
-// arrived, and were echoed, before the moment a test looks at. Every write is kept as it was
-// handed over (`writes`), and what got out (`output`): the output takes `room` bytes, and the
-// write that goes past them fails with `failure`, as does every write from the `failFrom`th on
-// (counted from 0). Nothing may be read or written once a write has failed.
-class FakeStreams : public platform::Streams {
+// The platform's streams over a script of the player's typing, and the console's host over them;
+// pieces that arrived early arrived, and were echoed, before the moment a test looks at. Every
+// write is kept as it was handed over (`writes`), and what got out (`output`): the output takes
+// `room` bytes, and the write that goes past them fails with `failure`, as does every write from
+// the `failFrom`th on (counted from 0). Nothing may be read or written once a write has failed.
+// Given a `pauseCommand`, the pause is that command.
+class FakeStreams : public platform::Streams, public Console::Host {
 public:
     explicit FakeStreams(std::deque<Piece> typing = {}, bool isTerminal = false,
                          bool echoes = false)
@@ -33,7 +35,7 @@ public:
         return input.read(into);
     }
 
-    std::error_code writeOutput(std::span<const char> bytes) override {
+    std::error_code writeOutput(std::span<const char> bytes) noexcept override {
         EXPECT_FALSE(failed_) << "nothing is written once the output has failed";
         writes.emplace_back(bytes.begin(), bytes.end());
         const std::size_t taken = std::min(bytes.size(), room - std::min(room, output.size()));
@@ -42,11 +44,13 @@ public:
         return failed_ ? failure : std::error_code{};
     }
 
-    std::size_t inputReady() override { return input.arrived(); }
-    [[nodiscard]] bool pausesByCommand() const override { return pauseCommand != nullptr; }
+    PauseFacts pauseFacts() override {
+        return {.byCommand = pauseCommand != nullptr,
+                .carriageReturnEndsLine = terminal,
+                .echoesOnOutput = echoesOnOutput,
+                .arrivedBeyondStream = input.arrived()};
+    }
     void runPauseCommand() override { pauseCommand(); }
-    bool inputIsTerminal() override { return terminal; }
-    bool inputEchoesOnOutput() override { return echoesOnOutput; }
 
     ScriptedInput input;
     std::string output;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -8,37 +7,28 @@
 
 namespace hero::testing {
 
-// A console's host for tests: the pause a test gives (none: it returns at once), the input
-// ahead it claims, and room asked for as it says (by default, made as asked).
+// A console's host for tests: the pause's facts a test sets, and, given a pause command, a pause
+// by that command alone; what the story waits for, told to `onAwaiting`.
 class TestHost final : public Console::Host {
 public:
-    explicit TestHost(std::function<void()> onPause = {}) : onPause_(std::move(onPause)) {}
-
-    void pause() override {
-        if (onPause_) {
-            onPause_();
-        }
+    explicit TestHost(std::function<void()> pauseCommand = {})
+        : pauseCommand_(std::move(pauseCommand)) {
+        facts.byCommand = pauseCommand_ != nullptr;
     }
-    void awaiting(Answer answer) override {
+
+    void awaiting(Awaited awaited) override {
         if (onAwaiting) {
-            onAwaiting(answer);
+            onAwaiting(awaited);
         }
     }
-    std::size_t inputAhead() override { return ahead; }
-    void askForRoom(const Allocation& allocate) override {
-        if (room) {
-            room(allocate);
-        } else {
-            allocate();
-        }
-    }
+    PauseFacts pauseFacts() override { return facts; }
+    void runPauseCommand() override { pauseCommand_(); }
 
-    std::size_t ahead = 0;
-    std::function<void(Answer)> onAwaiting;
-    std::function<void(const Allocation&)> room;
+    PauseFacts facts;
+    std::function<void(Awaited)> onAwaiting;
 
 private:
-    std::function<void()> onPause_;
+    std::function<void()> pauseCommand_;
 };
 
 }  // namespace hero::testing

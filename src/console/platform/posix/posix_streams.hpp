@@ -9,8 +9,9 @@
 
 #include "platform.hpp"
 
-// The POSIX platform's streams over the system calls that move their bytes: the process's own in
-// the program; in tests, fakes that interrupt, refuse, split and fail them at will.
+// The POSIX platform's streams over the system calls that move their bytes and wait for them:
+// the process's own in the program; in tests, fakes that interrupt, refuse, split and fail them
+// at will. Only posix.cpp and the tests include this.
 namespace hero::platform::posix {
 
 // The three calls, as the C library declares them.
@@ -29,16 +30,13 @@ public:
 };
 
 // Standard input and output, descriptors 0 and 1, read and written through `system`, which must
-// outlive them; the facts about the streams are asked of the process's own.
-class DescriptorStreams : public Streams {
+// outlive them.
+class DescriptorStreams final : public Streams {
 public:
     explicit DescriptorStreams(SystemCalls& system) : system_(system) {}
 
     ReadResult readInput(std::span<char> into) override;
-    std::error_code writeOutput(std::span<const char> bytes) override;
-    std::size_t inputReady() override;
-    bool inputIsTerminal() override;
-    bool inputEchoesOnOutput() override;
+    std::error_code writeOutput(std::span<const char> bytes) noexcept override;
 
 private:
     SystemCalls& system_;
