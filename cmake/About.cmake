@@ -32,8 +32,9 @@ set(HERO_MAINTAINER "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.
 set(HERO_SUMMARY "A short interactive story for the text console")
 # Wrapped for the files that show it as it stands (a README, a package's description).
 set(HERO_DESCRIPTION
-    "Name a hero and a weapon, read how the hero comes upon trouble, and answer\n"
-    "up to three questions, each by typing a number, to reach one of four endings.")
+    "Name a hero and a weapon, one word each, read how the hero comes upon trouble,\n"
+    "and answer up to three questions, each by typing a number, to reach one of\n"
+    "four endings.")
 string(JOIN "" HERO_DESCRIPTION ${HERO_DESCRIPTION})
 # The address space (ulimit -v) the statically linked program of the tarballs for any Linux needs
 # to play the story, in MiB: the C library's and the C++ runtime's own start, its buffers, and a

@@ -81,11 +81,14 @@ if(WIN32)
     # symbols and debugging sections, which only a debugger of this build needs. strip stamps a
     # PE header with the time unless SOURCE_DATE_EPOCH says otherwise: 0, no time, as linked.
     hero_zip_folder(windows-x86_64 folder)
-    # The manual page's sections that hold for hero.exe as they stand, as plain text: the README
-    # tells them from the manual's own source rather than again by hand.
+    # The manual page's sections that hold for hero.exe, as plain text: the README tells them
+    # from the manual's own source rather than again by hand. HW leaves out what holds of the
+    # Linux programs alone; the text is ragged on the right and unhyphenated, so that each
+    # message reads as the program writes it.
     find_program(HERO_GROFF groff REQUIRED)
-    execute_process(COMMAND ${HERO_GROFF} -man -Tascii -P-cbou -rLL=78n -ww
-                            ${PROJECT_BINARY_DIR}/man/hero.6
+    file(WRITE ${PROJECT_BINARY_DIR}/man/ragged.roff ".ad l\n")
+    execute_process(COMMAND ${HERO_GROFF} -man -Tascii -P-cbou -rLL=78n -rHY=0 -rHW=1 -ww
+                            ${PROJECT_BINARY_DIR}/man/ragged.roff ${PROJECT_BINARY_DIR}/man/hero.6
                     OUTPUT_VARIABLE manual_text COMMAND_ERROR_IS_FATAL ANY)
     # A line at a time, its own semicolons kept apart from the list's.
     string(REPLACE ";" "<semicolon>" manual_text "${manual_text}")

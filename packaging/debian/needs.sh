@@ -20,6 +20,10 @@ missing=
 architectures=
 foreign=$(dpkg --print-foreign-architectures 2>/dev/null || true)
 native=$(dpkg --print-architecture)
+# What the installed packages provide besides themselves: a node from outside Debian provides
+# npm, which Debian's nodejs leaves to a package of its own.
+provided=$(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null |
+    sed -n 's/^installed //p' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort -u)
 for job in "$@"; do
     grep -q "^$job:" "$needs" || {
         echo "$needs names no job $job" >&2
@@ -28,6 +32,7 @@ for job in "$@"; do
     for package in $(sed -n "s/^$job://p" "$needs"); do
         status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
         [ "$status" = installed ] && continue
+        echo "$provided" | grep -qx "$package" && continue
         case " $missing " in *" $package "*) continue ;; esac
         missing="$missing $package"
         case $package in

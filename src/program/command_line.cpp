@@ -14,23 +14,33 @@ namespace hero::program {
 namespace {
 
 std::string usage(const platform::Conventions& platform) {
-    std::string help = "-h | --help";
+    std::string help = "-h, --help";
     if (!platform.helpOption.empty()) {
-        help.append(" | ").append(platform.helpOption);
+        help.append(", ").append(platform.helpOption);
     }
-    return "Usage: hero [" + help + " | -V | --version] [--]\n\n" + std::string(about::summary) +
-           ".\n" + std::string(about::description) +
+    // The options' column, as wide as its widest and two blanks more.
+    constexpr std::string_view versionOption = "-V, --version";
+    const std::size_t column = 2 + std::max(help.size(), versionOption.size()) + 2;
+    const auto option = [&](std::string_view name, std::string_view what) {
+        std::string line = "  " + std::string(name);
+        line.resize(column, ' ');
+        return line.append(what).append("\n");
+    };
+    std::string synopsis = "-h | --help";
+    if (!platform.helpOption.empty()) {
+        synopsis.append(" | ").append(platform.helpOption);
+    }
+    return "Usage: hero [" + synopsis + " | -V | --version] [--]\n\n" +
+           std::string(about::summary) + ".\n" + std::string(about::description) +
            "Type 1 for a question's first option, 2 (or anything else) for its second.\n"
            "Each of the four endings waits for " +
            std::string(platform.pauseEndsAt) +
            ".\n"
            "With no option, the story plays on standard input and output.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "  -V, --version  show the version and exit\n"
-           "  --             end the options\n"
            "\n" +
-           std::string(platform.moreHelp) + "\n";
+           option(help, "show this help and exit") +
+           option(versionOption, "show the version and exit") + option("--", "end the options") +
+           "\n" + std::string(platform.moreHelp) + "\n";
 }
 
 // The argument between single quotes, as it can be shown on any terminal: printable ASCII as it

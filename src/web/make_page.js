@@ -21,9 +21,9 @@
 // The story's summary and description, where `{{{ SUMMARY }}}` and `{{{ DESCRIPTION }}}` stand, are
 // those of cmake/About.cmake, handed in by the build.
 //
-// What a damaged page says, where `{{{ DAMAGED_PAGE }}}` stands in its scripts (early.js says it;
-// start.js where early.js did not run); and where `{{{ DIGEST }}}` stands, the SHA-256 of the
-// page's scripts as written here, which start.js checks before it runs them.
+// What a damaged page says, where `{{{ DAMAGED_PAGE }}}` stands (at the top of the page, and in the
+// scripts); and where `{{{ DIGEST }}}` stands, the SHA-256 of the page's scripts and style as
+// written here, which start.js checks before it runs them.
 //
 // Usage: node make_page.js page.html program.js program.wasm program-for-node.js out.html summary
 //        description
@@ -66,16 +66,17 @@ function firstScreen() {
 const damagedPage =
   "This page could not start the story: its file is damaged. Get a fresh copy of it.";
 
-// The page's own scripts' texts (early.js, the hero-script ones, start.js), as a browser's
-// script.text reads them, each after a NUL but the first, for their SHA-256; not the
-// WebAssembly's, which gzip checks as it unpacks.
-function scriptsDigest(page) {
+// The page's own scripts' and style's texts (early.js, the style, the hero-script ones,
+// start.js), in the order they stand, as a browser's textContent reads them, each after a NUL
+// but the first, for their SHA-256; not the WebAssembly's, which gzip checks as it unpacks.
+function ownDigest(page) {
   const texts = [];
-  const own = /id="hero-(early|start)"|class="hero-script"/;
-  for (const [, attributes, text] of page.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/g)) {
+  const own = /id="hero-(early|style|start)"|class="hero-script"/;
+  for (const [, , attributes, text] of
+    page.matchAll(/<(script|style)\b([^>]*)>([\s\S]*?)<\/\1>/g)) {
     if (/[\r\0]/.test(text)) {
-      throw new Error("a script of the page holds a carriage return or a NUL, which a browser " +
-                      "reads otherwise");
+      throw new Error("a script or style of the page holds a carriage return or a NUL, which a " +
+                      "browser reads otherwise");
     }
     if (own.test(attributes)) {
       texts.push(text);
@@ -121,7 +122,7 @@ function inside(element, file, text) {
   replace("{{{ SUMMARY }}}", html(summary));
   replace("{{{ DESCRIPTION }}}", html(description));
   page = page.replaceAll("{{{ DAMAGED_PAGE }}}", () => damagedPage);
-  replace("{{{ DIGEST }}}", scriptsDigest(page));
+  replace("{{{ DIGEST }}}", ownDigest(page));
   const other = /[^\x00-\x7f]/.exec(page);
   if (other) {
     throw new Error(`the page holds U+${other[0].codePointAt(0).toString(16).toUpperCase()}, ` +

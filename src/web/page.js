@@ -1,4 +1,5 @@
 "use strict";
+storyStarted = true;  // early.js waits for this, or says the page is damaged
 
 const transcript = document.getElementById("transcript");
 const typing = document.getElementById("typing");
@@ -29,10 +30,11 @@ if (window.visualViewport) {
   fit();
 }
 
-// A choice button answers its own question only. The next question's buttons stand where the
-// last ones stood, so the second click of a double click, or of a double tap, would land on one
-// and answer that question too: a click within a double click's time of the click that answered
-// answers nothing. A key (a click with no pointer, whose detail is 0) always answers.
+// A press answers its own question only. The next wait's controls stand where the last ones
+// stood (the next question's buttons, the pause's Continue, Enter), so the second click of a
+// double click, or of a double tap, would land on one and answer that wait too: a press by
+// mouse, pen or touch within a double click's time of the press that answered answers nothing.
+// A key (a click with no pointer, whose detail is 0) always answers.
 const doubleClickTime = 500;
 let lastClickAnswered = -Infinity;
 function clickAnswers(event) {
@@ -195,6 +197,12 @@ typing.addEventListener("submit", (event) => {
   answer.value = "";
   if (typed) {
     answer.focus();
+  }
+});
+// Enter sends the field's line: a press too soon after the one that answered sends nothing.
+enterButton.addEventListener("click", (event) => {
+  if (!clickAnswers(event)) {
+    event.preventDefault();
   }
 });
 again.addEventListener("click", play);

@@ -140,8 +140,9 @@ TEST(CommandLineOptionsEnd, AloneIsTheStory) {
 }
 
 // The help says what the program is, how to play, what ends the pause here (the console's own
-// pause takes Enter, Windows' PAUSE any key), and where to read more here (the manual page; on
-// Windows, the README beside the program), and ends its last line.
+// pause takes Enter, Windows' PAUSE any key), its options (on Windows, /? among them), and where
+// to read more here (the manual page, wherever the program was had; on Windows, the README
+// beside the program), and ends its last line.
 TEST(CommandLineHelp, TellsHowToPlayAndWhereToReadMore) {
     const ProgramUnderTest& program = ProgramUnderTest::get();
     std::vector<std::string> command = program.command();
@@ -149,9 +150,15 @@ TEST(CommandLineHelp, TellsHowToPlayAndWhereToReadMore) {
     const std::string shown = program.asWritten(runWithInput(command, "", patience).output);
     const char* const pause =
         program.isWindows() ? "endings waits for a key." : "endings waits for Enter.";
-    const char* const more = program.isWindows() ? "README.txt, beside hero.exe, tells more."
-                                                 : "The manual page tells more: man hero.";
-    for (const char* part : {"interactive story", "typing a number", pause, "--version", more}) {
+    const char* const more =
+        program.isWindows()
+            ? "README.txt, beside hero.exe, tells more."
+            : "The manual page tells more: man hero where hero is installed; beside a\n"
+              "tarball's hero, man ./hero.6; in the folder a build made, man man/hero.6.";
+    const char* const helpOption = program.isWindows() ? "  -h, --help, /?  show this help"
+                                                       : "  -h, --help     show this help";
+    for (const char* part :
+         {"interactive story", "one word each", "typing a number", pause, helpOption, more}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part << " in:\n" << shown;
     }
     const char* const otherPlatform = program.isWindows() ? "man " : "Windows";

@@ -365,13 +365,13 @@ namedGroups.choices_by_touch = () => test("after the two words a phone plays the
   for (const step of run.steps.slice(2)) {
     await waitForTranscript(page, step.shown);
     const buttons = await page.$$eval("#choices button", (all) => all.map((b) => b.textContent));
+    // A player reads the question, or the ending, first: a tap within a double tap's time of the
+    // last one would be taken for its second half.
+    await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
+                               { timeout: patience });
     if (buttons.length > 0) {
       offered.push(buttons);
       assert.equal(step.typed, "1");
-      // A player reads the question first: a tap within a double tap's time of the last one
-      // would be taken for its second half.
-      await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
-                                 { timeout: patience });
       await page.tap("#choices button:first-child");
     } else {
       assert.equal(step.typed, "");
@@ -388,31 +388,107 @@ namedGroups.choices_by_touch = () => test("after the two words a phone plays the
   await page.close();
 });
 
-// The second click of a double click lands on the next question's first button, where the
-// first one stood: it answers nothing, and a click there after a double click's time does.
-namedGroups.double_click = () => test("a double click on a choice answers its own question only", async () => {
+// A press that answers brings up the next wait's controls, often where it stood: the next
+// question's buttons, or the pause's Continue. A second press that comes on them within a double
+// click's time answers nothing; one that comes later does. Each control, by mouse and by touch.
+const doublePresses = [
+  // What is pressed, in which case after how many of its steps, and what answers it first.
+  { what: "a choice, then the next question's", label: "attack_goblin", after: 2,
+    control: "#choices button:first-child" },
+  { what: "a choice, then the pause's Continue", label: "walked_away", after: 2,
+    control: "#choices button:last-child" },
+  { what: "Enter, then the pause's Continue", label: "save_girl", after: 4, control: "#enter",
+    typed: "2" },
+  { what: "Enter, then Enter", label: "attack_goblin", after: 0, control: "#enter", typed: "Ann" },
+];
+namedGroups.double_press = () => describe("a double press answers one wait only", () => {
+  for (const { what, label, after, control, typed } of doublePresses) {
+    for (const by of ["mouse", "touch"]) {
+      test(`${what}, by ${by}`, async () => {
+        const { page, problems } = await openStory();
+        await page.setViewport({ width: 800, height: 600, hasTouch: by === "touch" });
+        const run = caseNamed(label).stepByStep;
+        await playSteps(page, run.steps, undefined, after);
+        await waitForTranscript(page, run.steps[after].shown);
+        if (typed) {
+          await page.type("#answer", typed);
+        }
+        const centre = (selector) => page.$eval(selector, (button) => {
+          const box = button.getBoundingClientRect();
+          return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+        });
+        const press = ({ x, y }) => (by === "mouse" ? page.mouse.click(x, y)
+                                                    : page.touchscreen.tap(x, y));
+        const firstPress = await page.evaluate(() => performance.now());
+        await press(await centre(control));
+        // The next wait's control is up before the second press, which lands on it.
+        const next = run.steps[after + 1].shown;
+        await waitForTranscript(page, next);
+        const nextIsChoice = await page.$("#choices button") !== null;
+        const nextControl = nextIsChoice ? "#choices button:first-child" : "#enter";
+        await press(await centre(nextControl));
+        const apart = await page.evaluate((since) => performance.now() - since, firstPress);
+        assert.ok(apart < 500, `the second press came ${apart} ms after the first`);
+        await sleep(stillWaiting);
+        assertSameText(await transcriptOf(page), next);
+        assert.equal(await hasEnded(page), false, "the story waits for the next answer");
+        // A press past a double click's time answers, with the next line in the field.
+        await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
+                                   { timeout: patience });
+        if (!nextIsChoice) {
+          await page.$eval("#answer", (field, line) => { field.value = line; },
+                           run.steps[after + 1].typed);
+        }
+        await press(await centre(nextControl));
+        if (after + 2 < run.steps.length) {
+          await waitForTranscript(page, run.steps[after + 2].shown);
+        } else {
+          await page.waitForSelector("#again:not([hidden])", { timeout: patience });
+        }
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+    }
+  }
+});
+
+// From a window 1024 px wide, the story area holds 80 characters of the story's font, as a
+// console does, and the story's longest line, of 76, stands on one line.
+namedGroups.eighty_columns = () => test("from 1024 px wide the story area holds 80 columns", async () => {
   const { page, problems } = await openStory();
-  const run = caseNamed("attack_goblin").stepByStep;
-  await playSteps(page, run.steps, undefined, 2);
-  await waitForTranscript(page, run.steps[2].shown);
-  const first = await page.$eval("#choices button:first-child", (button) => {
-    const box = button.getBoundingClientRect();
-    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-  });
-  const firstClick = await page.evaluate(() => performance.now());
-  await page.mouse.click(first.x, first.y);
-  await page.waitForFunction(() => document.querySelector("#choices button")?.textContent ===
-                                   "1 Attack", { timeout: patience });
-  await page.mouse.click(first.x, first.y);
-  const apart = await page.evaluate((since) => performance.now() - since, firstClick);
-  assert.ok(apart < 500, `the second click came ${apart} ms after the first, past a double click`);
-  await sleep(stillWaiting);
-  await waitForTranscript(page, run.steps[3].shown);
-  assert.equal(await page.$eval("#choices button:first-child", (b) => b.textContent), "1 Attack");
-  await page.waitForFunction(() => performance.now() - lastClickAnswered >= doubleClickTime,
-                             { timeout: patience });
-  await page.mouse.click(first.x, first.y);
-  await waitForTranscript(page, run.steps[4].shown);
+  await play(page, caseNamed("attack_goblin").typedAhead);
+  for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    const shown = await page.evaluate(() => {
+      const transcript = document.getElementById("transcript");
+      const style = getComputedStyle(transcript);
+      const room = transcript.clientWidth - parseFloat(style.paddingLeft) -
+                   parseFloat(style.paddingRight);
+      const probe = document.createElement("span");
+      probe.textContent = "x".repeat(80);
+      transcript.append(probe);
+      const columns = probe.getBoundingClientRect().width;
+      probe.remove();
+      const longest =
+        "The battle took long enough for the rock to impale the girl into the ground.";
+      const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT);
+      let lines = 0;
+      while (walker.nextNode()) {
+        const at = walker.currentNode.data.indexOf(longest);
+        if (at >= 0) {
+          const range = document.createRange();
+          range.setStart(walker.currentNode, at);
+          range.setEnd(walker.currentNode, at + longest.length);
+          lines = range.getClientRects().length;
+        }
+      }
+      return { room, columns, lines };
+    });
+    const at = `at ${width}x${height}`;
+    assert.ok(shown.columns <= shown.room,
+              `${at}: 80 columns take ${shown.columns} px, the story area has ${shown.room}`);
+    assert.equal(shown.lines, 1, `${at}: the longest line takes ${shown.lines} lines`);
+  }
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -573,58 +649,88 @@ namedGroups.damaged_page = () => test("a page file whose program is damaged says
   }
 });
 
-// Whether the page says that its file is damaged, and nothing else: no field to type in. Its
-// program damaged, it says so where any failure to start is said, with Play again beside it;
-// the page itself damaged, in the place of everything else.
+// Whether the page says that its file is damaged, and nothing else: no field to type in, and
+// no line kept for a story that will not start. Its program damaged, it says so where any
+// failure to start is said, with Play again beside it; the page itself damaged, in the place of
+// everything else.
 const saysDamaged = (page) => page.evaluate((damaged) => {
   const field = document.getElementById("answer");
   return !field?.checkVisibility() && document.body.innerText.trim().endsWith(damaged) &&
          [...document.querySelectorAll("#status, [role=alert], body")].some(
-           (element) => element.textContent.trim() === damaged);
+           (element) => element.checkVisibility() && element.textContent.trim() === damaged) &&
+         (typeof earlyLines === "undefined" || earlyLines.length === 0);
 }, damaged);
 
-// A page file cut short anywhere, or with a byte changed in its markup or its scripts, either
-// plays or says that it is damaged, within 12 s of a line typed; here each says it, and keeps
-// no line for a story that will not start.
-namedGroups.damaged_file = () => test("a page file cut short or changed says it is damaged", async () => {
+// The page file damaged as a download or a copy may damage it, each way a page of its own: cut
+// short anywhere past its first 2 KiB, or a byte changed in any of its own scripts or its style
+// (their SHA-256 is in the page). Each says that it is damaged within seconds of loading, though
+// a line is typed where it can be, and keeps no line.
+function damagedFiles(kind) {
   const fs = require("node:fs");
-  const os = require("node:os");
   const html = fs.readFileSync(process.env.HERO_WEB_PAGE, "latin1");
-  const changed = (marker, offset) => {
-    const at = html.indexOf(marker) + offset;
-    assert.ok(at >= offset, `the page holds ${marker}`);
-    return html.slice(0, at) + (html[at] === "x" ? "y" : "x") + html.slice(at + 1);
-  };
-  const damages = [
-    ...[5, 30, 62, 90, 99].map((percent) =>
-      [`cut at ${percent}%`, html.slice(0, Math.floor(html.length * percent / 100))]),
-    ["the last 100 bytes cut", html.slice(0, -100)],
-    ["a byte of the markup changed", changed('<input id="answer"', 12)],
-    ["a byte of the controls' script changed", changed("function answerWith(line)", 12)],
-    ["a byte of the program's glue changed", changed("createHero", 4)]];
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hero-damaged-"));
-  try {
-    for (const [index, [damage, text]] of damages.entries()) {
-      const file = path.join(folder, `${index}.html`);
-      fs.writeFileSync(file, text, "latin1");
-      const page = await browser.newPage();
-      await page.goto(pathToFileURL(file).href);
-      if (await page.$eval("#answer", (field) => field.checkVisibility()).catch(() => false)) {
-        await page.type("#answer", "Ann");
-        await page.keyboard.press("Enter");
-      }
-      await page.waitForFunction((damaged) => document.body.innerText.includes(damaged),
-                                 { timeout: 12000 * scale }, damaged)
-        .catch(() => {});
-      assert.ok(await saysDamaged(page), `${damage}: ${await page.evaluate(
-        () => document.body.innerText.slice(-300))}`);
-      assert.deepEqual(await page.evaluate(() => earlyLines), [], `${damage}: no line kept`);
-      await page.close();
-    }
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
+  // Where each of the page's own scripts and its style stands, by its id or its place.
+  const parts = [...html.matchAll(/<(script|style)\b([^>]*)>([\s\S]*?)<\/\1>/g)]
+    .filter(([, , attributes]) => /id="hero-(early|style|start)"|class="hero-script"/
+      .test(attributes))
+    .map((match, index) => {
+      const name = /id="(hero-[a-z]+)"/.exec(match[2])?.[1] ?? `hero-script ${index}`;
+      const from = match.index + match[0].indexOf(">") + 1;
+      return { name, from, to: from + match[3].length };
+    });
+  assert.equal(parts.length, 7, "early.js, the style, four hero-scripts and start.js");
+  if (kind === "cut") {
+    const within = ({ from, to }, share) => Math.floor(from + (to - from) * share);
+    const early = parts.find((part) => part.name === "hero-early");
+    const style = parts.find((part) => part.name === "hero-style");
+    const start = parts.find((part) => part.name === "hero-start");
+    const main = html.indexOf("<main>");
+    return [
+      ["at 2 KiB", 2048], ["in early.js", within(early, 0.5)], ["after early.js", early.to + 10],
+      ["in the style", within(style, 0.5)], ["in the markup", main + 200],
+      ...[5, 30, 62, 90, 99].map((percent) =>
+        [`at ${percent}%`, Math.floor(html.length * percent / 100)]),
+      ["in start.js", within(start, 0.4)], ["the last 100 bytes", html.length - 100],
+    ].map(([where, at]) => [`cut ${where}`, html.slice(0, at)]);
   }
-});
+  const changes = [];
+  for (const { name, from, to } of parts) {
+    for (const share of [0.03, 0.2, 0.4, 0.6, 0.8, 0.97]) {
+      const at = Math.floor(from + (to - from) * share);
+      const byte = html[at] === "x" ? "y" : "x";
+      changes.push([`${name} changed at ${Math.round(share * 100)}%`,
+                    html.slice(0, at) + byte + html.slice(at + 1)]);
+    }
+  }
+  return changes;
+}
+
+for (const kind of ["cut", "changed"]) {
+  namedGroups[`damaged_file_${kind}`] = () => test(`a page file ${kind === "cut" ? "cut short" : "with a byte changed"} says it is damaged`, async () => {
+    const fs = require("node:fs");
+    const os = require("node:os");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hero-damaged-"));
+    try {
+      for (const [index, [damage, text]] of damagedFiles(kind).entries()) {
+        const file = path.join(folder, `${index}.html`);
+        fs.writeFileSync(file, text, "latin1");
+        const page = await browser.newPage();
+        await page.goto(pathToFileURL(file).href);
+        if (await page.$eval("#answer", (field) => field.checkVisibility()).catch(() => false)) {
+          await page.type("#answer", "Ann").catch(() => {});
+          await page.keyboard.press("Enter");
+        }
+        await page.waitForFunction((damaged) => document.body.innerText.includes(damaged),
+                                   { timeout: 12000 * scale }, damaged)
+          .catch(() => {});
+        assert.ok(await saysDamaged(page), `${damage}: ${await page.evaluate(
+          () => document.body.innerText.slice(-300))}`);
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+}
 
 // Served slowly, the page shows its controls well before the rest arrives. A line entered then
 // is kept for the story, and the form is never sent: the page is asked for once.

@@ -47,8 +47,10 @@ struct Conventions {
     std::string_view helpOption{};
     // What ends the pause, as the help names it.
     std::string_view pauseEndsAt = "Enter";
-    // Where the help sends its reader for more, in a sentence.
-    std::string_view moreHelp = "The manual page tells more: man hero.";
+    // Where the help sends its reader for more, in a sentence, wherever the program was had.
+    std::string_view moreHelp =
+        "The manual page tells more: man hero where hero is installed; beside a\n"
+        "tarball's hero, man ./hero.6; in the folder a build made, man man/hero.6.";
 };
 
 // This platform's.

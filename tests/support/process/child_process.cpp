@@ -129,12 +129,12 @@ pid_t spawn(const std::vector<std::string>& command, int childIn, int childOut, 
     return pid;
 }
 
-// When a wait of `timeout` given by a test ends, at this run's pace.
 // A wait given to a function here, as long as it is under the time scale.
 milliseconds scaled(milliseconds timeout) {
     return std::chrono::duration_cast<milliseconds>(timeout * timeScale());
 }
 
+// When a wait of `timeout` given by a test ends, at this run's pace.
 Clock::time_point deadlineAfter(milliseconds timeout) { return Clock::now() + scaled(timeout); }
 
 int remainingMs(Clock::time_point deadline) {
