@@ -19,7 +19,13 @@ if [ "${1:-}" = --inside ]; then
     mmdebstrap --quiet --mode=root --variant=apt --include=git "$codename" "$root" $sources \
         >"$work/mmdebstrap.log" 2>&1 || { cat "$work/mmdebstrap.log" >&2; exit 1; }
     echo "== a stock Debian $codename root, made in $((SECONDS - started)) s"
+    # The machine's network, as the root's would be set up on it: its name servers, and the
+    # certificate authorities it adds to Debian's (a network that inspects TLS has one), which
+    # Debian's ca-certificates takes in when a line installs it.
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    if [ -d /usr/local/share/ca-certificates ]; then
+        cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+    fi
     git clone -q --no-checkout . "$root/root/hero"
     git -C "$root/root/hero" checkout -q "$(git rev-parse HEAD)"
     mount --bind "$root" "$root"

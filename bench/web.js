@@ -1,13 +1,13 @@
 // Measures the web page in headless Chromium, opened from disk as a player would:
 //   size          the page's bytes, and gzipped (as a web host sends it)
-//   first prompt  from the start of navigation to the first prompt on screen with the field
-//                 there to type in, as a player sees it: the first frame painted once both are
-//                 in the page; median of several fresh loads (each a new tab of one browser,
-//                 after a first tab that is shown apart), and when each step on the way ended
-//                 (the page's performance marks); beside it, in turns, a static page that shows
-//                 the same prompt and field (the page with its scripts taken out and the prompt
-//                 written in), loaded the same way; with the CPU at full speed and slowed 6x, as
-//                 DevTools' low-end phone
+//   first prompt  from the start of navigation to the first prompt painted, as the browser's
+//                 own paint timing tells it (element timing on the transcript, which holds the
+//                 prompt; and the first contentful paint); median of several fresh loads (each a
+//                 new tab of one browser, after a first tab that is shown apart), and when each
+//                 step on the way ended (the page's performance marks); beside it, in turns, a
+//                 minimal static page that shows the same prompt and field (the page's markup
+//                 and style with its scripts taken out and the prompt written in), loaded the
+//                 same way; with the CPU at full speed and slowed 6x, as DevTools' low-end phone
 //   long name     a 1 MiB name, a 512 KiB weapon and the answers 1 1 1 pasted on one line, and
 //                 4 MiB with 2 MiB: from the Enter that sends it to the pause prompt on screen
 //                 (the frame painted after it), median of a few runs
@@ -29,13 +29,13 @@ const puppeteer = require(require.resolve("puppeteer-core", {
           path.join(__dirname, "../build/web/tests/web/page-tests")],
 }));
 const url = pathToFileURL(page).href;
-// The static page: the same HTML with no script, the first prompt in the transcript (a page
-// that does not show it there by itself gets it written in).
+// The static page: the same markup and style with no script and no damage notice, the first
+// prompt in the transcript (a page that does not show it there by itself gets it written in).
 const staticPage = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "hero-bench-")), "static.html");
 fs.writeFileSync(staticPage, fs.readFileSync(page, "utf8")
   .replace(/<script[^>]*>[\s\S]*?<\/script>/g, "")
-  .replace('<div id="transcript" role="log" aria-label="The story" tabindex="0"></div>',
-           '<div id="transcript" role="log" aria-label="The story" tabindex="0">Enter your hero\'s name:\n</div>'));
+  .replace(/<p id="hero-damaged"[^>]*>[^<]*<\/p>/, "")
+  .replace(/(<div id="transcript"[^>]*>)(<\/div>)/, "$1Enter your hero's name:\n$2"));
 const staticUrl = pathToFileURL(staticPage).href;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -49,18 +49,18 @@ function afterNextPaint(then) {
   requestAnimationFrame(() => setTimeout(() => then(performance.now())));
 }
 
-// In the page before any of its scripts: notes when the first prompt and the field to answer
-// it are on screen.
+// In the page before any of its scripts: notes when the browser painted the first prompt (the
+// transcript's element timing), and its first contentful paint.
 function noteFirstPrompt() {
-  const afterNextPaint = (then) => requestAnimationFrame(() => setTimeout(() => then(performance.now())));
-  new MutationObserver((_, observer) => {
-    const transcript = document.getElementById("transcript");
-    const field = document.getElementById("answer");
-    if (transcript && transcript.textContent.length > 0 && field && !field.disabled) {
-      observer.disconnect();
-      afterNextPaint((now) => { window.firstPrompt = now; });
+  new PerformanceObserver((entries) => {
+    for (const entry of entries.getEntries()) {
+      if (entry.entryType === "element" && entry.identifier === "first-prompt") {
+        window.firstPrompt = entry.renderTime || entry.loadTime;
+      } else if (entry.name === "first-contentful-paint") {
+        window.firstPaint = entry.startTime;
+      }
     }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
+  }).observe({ entryTypes: ["element", "paint"] });
 }
 
 (async () => {
@@ -86,11 +86,13 @@ function noteFirstPrompt() {
         await session.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
         await tab.evaluateOnNewDocument(noteFirstPrompt);
         await tab.goto(address);
-        await tab.waitForFunction(() => window.firstPrompt !== undefined);
+        await tab.waitForFunction(() => window.firstPrompt !== undefined &&
+                                         window.firstPaint !== undefined);
         const times = await tab.evaluate(() => [
           ["page read", performance.getEntriesByType("navigation")[0].responseEnd],
           ...performance.getEntriesByType("mark").filter((mark) => mark.name.startsWith("hero-"))
             .map((mark) => [mark.name.slice("hero-".length), mark.startTime]),
+          ["first contentful paint", window.firstPaint],
           ["first prompt", window.firstPrompt],
         ]);
         await tab.close();
