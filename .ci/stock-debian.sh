@@ -46,14 +46,16 @@ if [ "${1:-}" = --inside ]; then
         started=$SECONDS
         apt-get update -qq
         step "the build line"
-        apt-get install -y -qq $(sed -n "s/^build: //p" packaging/debian/needs.txt) >/dev/null
+        apt-get install -y -q $(sed -n "s/^build: //p" packaging/debian/needs.txt) |
+            grep -E "^(Need to get|After this operation)"
         step "the play command"
         cmake --workflow --preset default >/dev/null && ./build/default/hero
         step "the test command"
         cmake --workflow --preset tests >/tmp/tests.log 2>&1 || { tail -n 60 /tmp/tests.log; exit 1; }
         tail -n 3 /tmp/tests.log
         step "the web line"
-        apt-get install -y -qq $(sed -n "s/^web: //p" packaging/debian/needs.txt) >/dev/null
+        apt-get install -y -q $(sed -n "s/^web: //p" packaging/debian/needs.txt) |
+            grep -E "^(Need to get|After this operation)"
         step "the web preset"
         cmake --workflow --preset web >/tmp/web.log 2>&1 || { tail -n 60 /tmp/web.log; exit 1; }
         tail -n 3 /tmp/web.log
