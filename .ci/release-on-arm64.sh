@@ -65,8 +65,10 @@ EOF
         packaging/debian/needs.sh --install release
         if ! {
             cmake -G Ninja -S release -B build/release &&
-                cmake --build build/release --target release_root_amd64 release_root_armhf &&
+                cmake --build build/release --target release_root_amd64 release_root_arm64 \
+                    release_root_armhf &&
                 : >build/release/roots/amd64/binfmt && : >build/release/roots/armhf/binfmt &&
+                cmake -G Ninja -S release -B build/release -DHERO_DEBIAN_ROOTS=$PWD/build/release/roots &&
                 cmake --build build/release
         } >/release.log 2>&1; then
             tail -n 60 /release.log >&2

@@ -25,8 +25,55 @@ endforeach()
 if(NOT HERO_RELEASES)
     message(FATAL_ERROR "NEWS names no release in a heading like '* Noteworthy changes in release 1.0.0 (2026-12-15) [stable]'")
 endif()
-list(GET HERO_RELEASES 0 HERO_VERSION)
-set(HERO_RELEASE_DATE "${HERO_RELEASE_DATE_${HERO_VERSION}}")
+list(GET HERO_RELEASES 0 HERO_RELEASE)
+set(HERO_RELEASE_DATE "${HERO_RELEASE_DATE_${HERO_RELEASE}}")
+
+# The version every file says: the release at the commit that added its heading to NEWS; a
+# snapshot at any commit after it, "<release>+<commits since>.g<commit>" (1.1.0+13.g1c67b72),
+# which Debian orders after the release and before the next, with the day of its commit
+# (HERO_VERSION_DATE). A source tarball has no history to count: it carries both in
+# cmake/version.txt, written by the release. Without either, the release.
+set(HERO_VERSION ${HERO_RELEASE})
+set(HERO_VERSION_DATE ${HERO_RELEASE_DATE})
+if(EXISTS "${about_folder}/cmake/version.txt")
+    file(STRINGS "${about_folder}/cmake/version.txt" carried LIMIT_COUNT 1)
+    string(REPLACE " " ";" carried "${carried}")
+    list(GET carried 0 HERO_VERSION)
+    list(GET carried 1 HERO_VERSION_DATE)
+elseif(EXISTS "${about_folder}/.git")
+    find_program(HERO_GIT git)
+    set(git ${HERO_GIT} -C "${about_folder}")
+    foreach(line IN LISTS news_lines)
+        if(line MATCHES "${news_heading}")
+            set(newest_heading "${line}")
+            break()
+        endif()
+    endforeach()
+    if(HERO_GIT)
+        execute_process(COMMAND ${git} log -1 --format=%H -S "${newest_heading}" -- NEWS
+                        OUTPUT_VARIABLE added OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(added)
+        execute_process(COMMAND ${git} rev-list --count ${added}..HEAD
+                        OUTPUT_VARIABLE since OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(since GREATER 0)
+            execute_process(COMMAND ${git} log -1 "--format=%h %cs" --abbrev=7
+                            OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE)
+            string(REPLACE " " ";" commit "${commit}")
+            list(GET commit 0 short)
+            list(GET commit 1 HERO_VERSION_DATE)
+            set(HERO_VERSION "${HERO_RELEASE}+${since}.g${short}")
+        endif()
+    endif()
+    if(NOT CMAKE_SCRIPT_MODE_FILE AND HERO_GIT)
+        # A new commit configures again, so the version follows HEAD.
+        execute_process(COMMAND ${git} rev-parse --absolute-git-dir
+                        OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(EXISTS "${git_dir}/logs/HEAD")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+        endif()
+    endif()
+endif()
 set(HERO_APP_ID example.c_seed_45ac9b4f.hero)
 set(HERO_MAINTAINER "hero developers <maintainers@users.noreply.c-seed-45ac9b4f.example>")
 set(HERO_SUMMARY "A short interactive story for the text console")
@@ -80,6 +127,15 @@ string(STRIP "${HERO_APPSTREAM_RELEASES}" HERO_APPSTREAM_RELEASES)
 function(hero_debian_changelog revision result)
     set(changelog "")
     set(entry "")
+    # A snapshot's own entry comes first.
+    if(NOT HERO_VERSION STREQUAL HERO_RELEASE)
+        hero_mail_date(${HERO_VERSION_DATE} snapshot_date)
+        string(REGEX MATCH "\\+([0-9]+)\\.g([0-9a-f]+)$" matched "${HERO_VERSION}")
+        string(APPEND changelog "hero (${HERO_VERSION}${revision}) unstable; urgency=medium\n\n"
+               "  * A snapshot: commit ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1} commits after release "
+               "${HERO_RELEASE}.\n"
+               "\n -- ${HERO_MAINTAINER}  ${snapshot_date}\n")
+    endif()
     foreach(line IN LISTS news_lines ITEMS "* end")
         if(line MATCHES "^\\* ")
             if(entry)
@@ -109,7 +165,8 @@ elseif(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     string(REPLACE "\n" " " description "${HERO_DESCRIPTION}")
     string(REPLACE "\n" ";" description_lines "${HERO_DESCRIPTION}")
     list(TRANSFORM description_lines PREPEND "description line: ")
-    foreach(line "version: ${HERO_VERSION}" "release date: ${HERO_RELEASE_DATE}"
+    foreach(line "version: ${HERO_VERSION}" "version date: ${HERO_VERSION_DATE}"
+                 "release: ${HERO_RELEASE}" "release date: ${HERO_RELEASE_DATE}"
                  "maintainer: ${HERO_MAINTAINER}" "summary: ${HERO_SUMMARY}"
                  "description: ${description}" ${description_lines}
                  "debian section: ${HERO_DEBIAN_SECTION}"

@@ -10,7 +10,7 @@ include(cmake/SourceDate.cmake)
 # hero-<version>-<kind>.zip (or .tar.gz) are staged, zip-<kind>/hero-<version>-<kind>/ in the
 # build folder.
 function(hero_zip_folder kind variable)
-    set(${variable} ${PROJECT_BINARY_DIR}/zip-${kind}/hero-${PROJECT_VERSION}-${kind} PARENT_SCOPE)
+    set(${variable} ${PROJECT_BINARY_DIR}/zip-${kind}/hero-${HERO_VERSION}-${kind} PARENT_SCOPE)
 endfunction()
 
 # hero_tarball(<kind> FILES <staged names> ... [EXECUTABLE <name>] DEPENDS ... COMMANDS ...): as

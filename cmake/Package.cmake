@@ -69,7 +69,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 set(CPACK_PACKAGE_NAME hero)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${HERO_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${HERO_DEBIAN_SYNOPSIS}")
 set(CPACK_PACKAGE_DESCRIPTION "${HERO_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${HERO_MAINTAINER}")
@@ -106,4 +106,7 @@ if(deb_arch)
     file(APPEND ${PROJECT_BINARY_DIR}/CPackEnvironment.cmake "set(ENV{DEB_HOST_ARCH} ${deb_arch})\n")
 endif()
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackEnvironment.cmake)
+# The same bytes on any file system: cpack's Installed-Size counts folders as the file system
+# sizes them, which dpkg-gencontrol's count does not.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SettleDeb.cmake)
 include(CPack)

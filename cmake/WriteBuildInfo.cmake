@@ -1,41 +1,82 @@
-# Writes OUTPUT: what built each artefact, as Debian's .buildinfo files tell a build: for each
-# artefact the Debian packages whose compiler and libraries made it (BUILT_WITH, a list of
-# "artefact=package,package...", each with the version installed here, or of
-# "artefact=/path/to/packages", a file of "package:arch (= version)" lines: a Debian root's), and the
-# packages every part took (COMMON), each with the version installed here. SHA256SUMS beside it
-# tells each artefact's sum. No time and no path: two builds on one system give the same file.
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
+# Writes OUTPUT, the record of what built each artefact, in the format of Debian's .buildinfo
+# files (deb-buildinfo(5)): one paragraph for each place artefacts were built, a Debian root or
+# this machine, with the artefacts' names, sums and sizes (Checksums-Sha256, the sums from the
+# SHA256SUMS beside them), the architecture their tools ran as (Build-Architecture) and every
+# package of that place at its version (Installed-Build-Depends). The fields that tell one
+# build from another (Build-Date, Build-Path, Build-Kernel-Version, Environment) are left out:
+# two builds from one state of the archive give the same file.
+#   BUILT_IN  a list of "artefact|architecture|place": the artefact's Debian architecture (its
+#             .deb's, "source" for the source, "all" for what no Debian architecture runs), and
+#             where it was built: a root's folder (make-debian-root.sh), whose packages file
+#             lists its packages, or "here:package,package...", packages of this machine, each of
+#             which must be installed.
+#   VERSION   the version; OUTPUT the file, in the folder of the artefacts and SHA256SUMS.
+file(STRINGS SHA256SUMS sum_lines)
+foreach(line IN LISTS sum_lines)
+    string(REGEX MATCH "^([0-9a-f]+)  (.*)$" matched "${line}")
+    set("sum_${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
+endforeach()
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE here_architecture
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-# "package (= version)" for each package named that is installed here, in order.
-function(installed packages result)
-    set(versions "")
-    foreach(package IN LISTS packages)
-        execute_process(COMMAND dpkg-query -W "-f=\${Package} (= \${Version})" ${package}
-                        OUTPUT_VARIABLE version RESULT_VARIABLE missing ERROR_QUIET)
-        if(NOT missing)
-            list(APPEND versions "${version}")
-        endif()
-    endforeach()
-    list(JOIN versions ", " versions)
-    set(${result} "${versions}" PARENT_SCOPE)
-endfunction()
-
-set(info "Format: 1.0\nSource: hero\nVersion: ${VERSION}\nBuild-Architecture: ${architecture}\n")
-string(REPLACE "," ";" common "${COMMON}")
-installed("${common}" versions)
-string(APPEND info "Installed-Build-Depends: ${versions}\nBuilt-With:\n")
-foreach(entry IN LISTS BUILT_WITH)
-    string(REGEX MATCH "^([^=]*)=(.*)$" matched "${entry}")
-    set(artefact "${CMAKE_MATCH_1}")
-    set(packages "${CMAKE_MATCH_2}")
-    if(IS_ABSOLUTE "${packages}")
-        file(STRINGS "${packages}" versions)
-        list(JOIN versions ", " versions)
-    else()
-        string(REPLACE "," ";" packages "${packages}")
-        installed("${packages}" versions)
+# The places, in the order they first come, each with its artefacts.
+set(places "")
+foreach(entry IN LISTS BUILT_IN)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 artefact)
+    list(GET entry 1 architecture)
+    list(GET entry 2 place)
+    string(MD5 key "${place}")
+    if(NOT key IN_LIST places)
+        list(APPEND places ${key})
+        set("place_${key}" "${place}")
     endif()
-    string(APPEND info " ${artefact}: ${versions}\n")
+    list(APPEND "artefacts_${key}" "${artefact}")
+    list(APPEND "architectures_${key}" "${architecture}")
 endforeach()
-file(WRITE ${OUTPUT} "${info}")
+
+set(record "")
+foreach(key IN LISTS places)
+    set(place "${place_${key}}")
+    if(place MATCHES "^here:(.*)$")
+        set(build_architecture ${here_architecture})
+        string(REPLACE "," ";" packages "${CMAKE_MATCH_1}")
+        set(depends "")
+        foreach(package IN LISTS packages)
+            execute_process(COMMAND dpkg-query -W "-f=\${Package}:\${Architecture} (= \${Version})"
+                                    ${package}
+                            OUTPUT_VARIABLE installed RESULT_VARIABLE missing ERROR_QUIET)
+            if(missing)
+                message(FATAL_ERROR "The build record names ${package}, which is not installed here")
+            endif()
+            list(APPEND depends "${installed}")
+        endforeach()
+    else()
+        file(STRINGS "${place}/architecture" build_architecture LIMIT_COUNT 1)
+        file(STRINGS "${place}/packages" depends)
+        if(NOT depends)
+            message(FATAL_ERROR "The root ${place} lists no packages")
+        endif()
+    endif()
+    set(architectures "${architectures_${key}}")
+    list(REMOVE_DUPLICATES architectures)
+    list(JOIN architectures " " architectures)
+    set(sums "")
+    foreach(artefact IN LISTS "artefacts_${key}")
+        if(NOT DEFINED "sum_${artefact}")
+            message(FATAL_ERROR "SHA256SUMS names no ${artefact}")
+        endif()
+        file(SIZE "${artefact}" size)
+        string(APPEND sums "\n ${sum_${artefact}} ${size} ${artefact}")
+    endforeach()
+    list(JOIN depends ",\n " depends)
+    if(record)
+        string(APPEND record "\n")
+    endif()
+    string(APPEND record "Format: 1.0\nSource: hero\nBinary: hero\n"
+           "Architecture: ${architectures}\nVersion: ${VERSION}\n"
+           "Checksums-Sha256:${sums}\nBuild-Architecture: ${build_architecture}\n"
+           "Installed-Build-Depends:\n ${depends}\n")
+endforeach()
+file(WRITE ${OUTPUT} "${record}")

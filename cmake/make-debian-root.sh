@@ -1,9 +1,10 @@
 #!/bin/sh
 # Makes in FOLDER a Debian root of the architecture ARCH (amd64, arm64, armhf...) that holds
-# that architecture's own compiler, binutils and C and C++ libraries, as the archive this
-# machine's apt uses has them today:
+# that architecture's own compiler, binutils and C and C++ libraries (g++ and what it depends
+# on), as the archive this machine's apt uses has them now:
 #   FOLDER/root       the root
 #   FOLDER/packages   its packages with their versions, "package:arch (= version)" a line
+#   FOLDER/architecture  its Debian architecture
 #   FOLDER/cpu        its processor, as GNU names it
 #   FOLDER/binfmt     how binfmt_misc runs its programs here, or nothing if natively
 #   FOLDER/bin        the tools a build calls, each running the root's own (in-debian-root.sh)
@@ -11,13 +12,12 @@
 # Making the root runs nothing of its architecture: mmdebstrap only unpacks the packages, in a
 # user namespace where it can be root without being so. Needs mmdebstrap, and qemu-user-static
 # to run another architecture's programs.
-# A FOLDER that holds a whole root already (its packages file is written last) is left as it is.
+# What FOLDER held is replaced: the root is made afresh, from the archive as it is now.
 # Usage: make-debian-root.sh ARCH FOLDER
 set -eu
 arch=$1
 folder=$2
 here=$(dirname "$(realpath "$0")")
-[ -f "$folder/packages" ] && exit
 rm -rf "$folder"
 mkdir -p "$folder/bin"
 
@@ -29,7 +29,7 @@ listing='for deb in "$1"/var/cache/apt/archives/*.deb; do
 done | sort >"$1/../packages.part"'
 # shellcheck disable=SC2086 # one word a sources file
 unshare --user --map-root-user mmdebstrap --quiet --mode=root --variant=extract --arch="$arch" \
-    --include=g++,libc6-dev,libstdc++-12-dev --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
+    --include=g++ --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
     --extract-hook="$listing" "$codename" "$folder/root" $sources >"$folder/log" 2>&1 ||
     { cat "$folder/log" >&2; exit 1; }
 
@@ -44,6 +44,7 @@ else
     cp "$binfmt" "$folder/binfmt"
 fi
 echo "$cpu" >"$folder/cpu"
+echo "$arch" >"$folder/architecture"
 cp "$here/in-debian-root.sh" "$folder/bin/run"
 for tool in gcc g++ ar ranlib nm strip objcopy objdump readelf ld gcc-ar gcc-ranlib gcc-nm; do
     printf '#!/bin/sh\nexec "$(dirname "$0")/run" /usr/bin/%s "$@"\n' "$tool" >"$folder/bin/$tool"
