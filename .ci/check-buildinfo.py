@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """Checks the release's build record as Debian's tools read it (python3-debian's Deb822): every
 artefact SHA256SUMS names is named in one paragraph with that sum and its size, and nothing
-else is; every package a paragraph lists is a package of one Debian root the release made, at
-its version there, its whole list that root's (or, for what this machine built, installed here
-at that version). Usage: check-buildinfo.py DIST RECORD ROOTS"""
+else is; each paragraph lists every package of one Debian root the release made, at its version
+there, and no other: no artefact's tool is this machine's own.
+Usage: check-buildinfo.py DIST RECORD ROOTS"""
 import os
-import subprocess
 import sys
 
 from debian.deb822 import Deb822
@@ -48,15 +47,9 @@ for paragraph in paragraphs:
             if int(size) != os.path.getsize(os.path.join(dist, name)):
                 fail(f"{name}: size {size}")
     depends = [entry.strip() for entry in paragraph["Installed-Build-Depends"].split(",")]
-    if depends in packages_of.values():
-        continue
-    for entry in depends:
-        package, version = entry[:-1].split(" (= ")
-        installed = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
-                                   capture_output=True, text=True, check=False).stdout
-        if installed != version:
-            fail(f"{entry} is the packages of no root here, nor installed here")
+    if depends not in packages_of.values():
+        fail(f"the paragraph of {', '.join(named)} lists the packages of no root in {roots}")
 if set(named) != set(sums):
     fail(f"names {sorted(named)}, where SHA256SUMS names {sorted(sums)}")
 print(f"{record}: {len(paragraphs)} paragraphs, every artefact with its sum, every package "
-      "of the root or the machine that built it")
+      "of the root that built it")

@@ -9,9 +9,9 @@
 # them ends with them, however this ends.
 # A program that qemu-user runs has threads of qemu's own, and the kernel gives no user namespace
 # to a process with threads, so in the builder unshare is busybox's for x86_64, run natively;
-# and the amd64 and armhf roots' programs run as this machine runs them (natively, and under
-# its own qemu-arm registered here), where a real arm64 machine would register an emulator for
-# each in a namespace of its own. What the roots build is the same whichever runs them.
+# and the amd64, tools and armhf roots' programs run as this machine runs them (natively, and
+# under its own qemu-arm registered here), where a real arm64 machine would register an emulator
+# for each in a namespace of its own. What the roots build is the same whichever runs them.
 # Needs root.
 # Usage: release-on-arm64.sh path/to/this/machine's/dist
 set -euo pipefail
@@ -66,8 +66,9 @@ EOF
         if ! {
             cmake -G Ninja -S release -B build/release &&
                 cmake --build build/release --target release_root_amd64 release_root_arm64 \
-                    release_root_armhf &&
+                    release_root_armhf release_root_tools &&
                 : >build/release/roots/amd64/binfmt && : >build/release/roots/armhf/binfmt &&
+                : >build/release/roots/tools/binfmt &&
                 cmake -G Ninja -S release -B build/release -DHERO_DEBIAN_ROOTS=$PWD/build/release/roots &&
                 cmake --build build/release
         } >/release.log 2>&1; then

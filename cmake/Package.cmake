@@ -25,10 +25,11 @@ if(HERO_DEBIAN_PACKAGE)
     file(WRITE ${PROJECT_BINARY_DIR}/debian/changelog.new "${changelog}")
     configure_file(${PROJECT_BINARY_DIR}/debian/changelog.new debian/changelog COPYONLY)
     # gzip -n leaves the name and time out, so the same files give the same bytes.
+    find_program(HERO_GZIP gzip REQUIRED)
     set(compressed)
     foreach(file man/hero.6 debian/changelog)
         add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${file}.gz
-            COMMAND gzip -n -9 -c ${PROJECT_BINARY_DIR}/${file} > ${PROJECT_BINARY_DIR}/${file}.gz
+            COMMAND ${HERO_GZIP} -n -9 -c ${PROJECT_BINARY_DIR}/${file} > ${PROJECT_BINARY_DIR}/${file}.gz
             DEPENDS ${PROJECT_BINARY_DIR}/${file}
             VERBATIM)
         list(APPEND compressed ${PROJECT_BINARY_DIR}/${file}.gz)

@@ -1,15 +1,15 @@
+cmake_minimum_required(VERSION 3.25)
 # Writes OUTPUT, the record of what built each artefact, in the format of Debian's .buildinfo
-# files (deb-buildinfo(5)): one paragraph for each place artefacts were built, a Debian root or
-# this machine, with the artefacts' names, sums and sizes (Checksums-Sha256, the sums from the
-# SHA256SUMS beside them), the architecture their tools ran as (Build-Architecture) and every
-# package of that place at its version (Installed-Build-Depends). The fields that tell one
+# files (deb-buildinfo(5)): one paragraph for each Debian root artefacts were built in, with the
+# artefacts' names, sums and sizes (Checksums-Sha256, the sums from the SHA256SUMS beside them),
+# the architecture their tools ran as (Build-Architecture) and every package of that root at
+# its version (Installed-Build-Depends). The fields that tell one
 # build from another (Build-Date, Build-Path, Build-Kernel-Version, Environment) are left out:
 # two builds from one state of the archive give the same file.
-#   BUILT_IN  a list of "artefact|architecture|place": the artefact's Debian architecture (its
+#   BUILT_IN  a list of "artefact|architecture|root": the artefact's Debian architecture (its
 #             .deb's, "source" for the source, "all" for what no Debian architecture runs), and
-#             where it was built: a root's folder (make-debian-root.sh), whose packages file
-#             lists its packages, or "here:package,package...", packages of this machine, each of
-#             which must be installed.
+#             the folder of the root it was built in (make-debian-root.sh), whose packages file
+#             lists its packages.
 #   VERSION   the version; OUTPUT the file, in the folder of the artefacts and SHA256SUMS.
 file(STRINGS SHA256SUMS sum_lines)
 foreach(line IN LISTS sum_lines)
@@ -17,10 +17,7 @@ foreach(line IN LISTS sum_lines)
     set("sum_${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
 endforeach()
 
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE here_architecture
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
-# The places, in the order they first come, each with its artefacts.
+# The roots, in the order they first come, each with its artefacts.
 set(places "")
 foreach(entry IN LISTS BUILT_IN)
     string(REPLACE "|" ";" entry "${entry}")
@@ -39,25 +36,13 @@ endforeach()
 set(record "")
 foreach(key IN LISTS places)
     set(place "${place_${key}}")
-    if(place MATCHES "^here:(.*)$")
-        set(build_architecture ${here_architecture})
-        string(REPLACE "," ";" packages "${CMAKE_MATCH_1}")
-        set(depends "")
-        foreach(package IN LISTS packages)
-            execute_process(COMMAND dpkg-query -W "-f=\${Package}:\${Architecture} (= \${Version})"
-                                    ${package}
-                            OUTPUT_VARIABLE installed RESULT_VARIABLE missing ERROR_QUIET)
-            if(missing)
-                message(FATAL_ERROR "The build record names ${package}, which is not installed here")
-            endif()
-            list(APPEND depends "${installed}")
-        endforeach()
-    else()
-        file(STRINGS "${place}/architecture" build_architecture LIMIT_COUNT 1)
-        file(STRINGS "${place}/packages" depends)
-        if(NOT depends)
-            message(FATAL_ERROR "The root ${place} lists no packages")
-        endif()
+    if(NOT EXISTS "${place}/packages")
+        message(FATAL_ERROR "No root in ${place}: its packages are not listed")
+    endif()
+    file(STRINGS "${place}/architecture" build_architecture LIMIT_COUNT 1)
+    file(STRINGS "${place}/packages" depends)
+    if(NOT depends)
+        message(FATAL_ERROR "The root ${place} lists no packages")
     endif()
     set(architectures "${architectures_${key}}")
     list(REMOVE_DUPLICATES architectures)

@@ -8,8 +8,10 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HERO_DEBIAN_ROOT)
 
 set(CMAKE_SYSTEM_NAME Linux)
 file(STRINGS ${HERO_DEBIAN_ROOT}/cpu CMAKE_SYSTEM_PROCESSOR)
-# The root's binutils are found beside its compiler.
+# The root's binutils are found beside its compiler, and its other tools (tar, gzip) before
+# this machine's.
 set(CMAKE_CXX_COMPILER ${HERO_DEBIAN_ROOT}/bin/g++)
+list(PREPEND CMAKE_PROGRAM_PATH ${HERO_DEBIAN_ROOT}/bin)
 
 set(CMAKE_FIND_ROOT_PATH ${HERO_DEBIAN_ROOT}/root)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -2,12 +2,14 @@
 # Runs PROGRAM of a Debian root that make-debian-root.sh made, which copies this script into
 # the root's bin/ as run: as if that root's /usr were this machine's, in user and mount
 # namespaces of its own, where the root's /usr is mounted over /usr and every other path is as
-# it is here, so that a build reads and writes its own files where they are. /usr/share stays
-# this machine's: CMake compiles sources of its own from there. A root of another architecture
+# it is here, so that a build reads and writes its own files where they are; but for CMake's own
+# folders in /usr/share, which stay this machine's: CMake compiles sources of its own from there. A root of another architecture
 # runs under qemu-user, registered with binfmt_misc in those namespaces alone (Linux 6.7 and
 # later), or else as this machine registered it for itself.
 # Usage: FOLDER/bin/run PROGRAM [ARG...]
 set -eu
+# This machine's own tools run the root's, whatever PATH the caller had (the root's bin/, say).
+PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 folder=$(dirname "$(dirname "$(realpath "$0")")")
 exec unshare --user --map-root-user --mount sh -c '
     folder=$1
@@ -26,6 +28,9 @@ exec unshare --user --map-root-user --mount sh -c '
             exit 1
         fi
     fi
-    mount --rbind /usr/share "$folder/root/usr/share"
+    for share in /usr/share/cmake*; do
+        mount --rbind "$share" "$folder/root$share"
+    done
     mount --rbind "$folder/root/usr" /usr
-    exec "$@"' "$0" "$folder" "$@"
+    # The root programs call the root ones, whatever PATH the caller had.
+    PATH=/usr/bin exec "$@"' "$0" "$folder" "$@"

@@ -1,22 +1,26 @@
 #!/bin/sh
 # Makes in FOLDER a Debian root of the architecture ARCH (amd64, arm64, armhf...) that holds
-# that architecture's own compiler, binutils and C and C++ libraries (g++ and what it depends
-# on), as the archive this machine's apt uses has them now:
-#   FOLDER/root       the root
-#   FOLDER/packages   its packages with their versions, "package:arch (= version)" a line
+# PACKAGES (comma-separated; g++ by default: that architecture's own compiler, binutils and C
+# and C++ libraries) and what they depend on, as the archive this machine's apt uses has them
+# now:
+#   FOLDER/root          the root
+#   FOLDER/packages      its packages with their versions, "package:arch (= version)" a line
 #   FOLDER/architecture  its Debian architecture
-#   FOLDER/cpu        its processor, as GNU names it
-#   FOLDER/binfmt     how binfmt_misc runs its programs here, or nothing if natively
-#   FOLDER/bin        the tools a build calls, each running the root's own (in-debian-root.sh)
-# A program built with them is built as on a Debian machine of that architecture.
+#   FOLDER/cpu           its processor, as GNU names it
+#   FOLDER/binfmt        how binfmt_misc runs its programs here, or nothing if natively
+#   FOLDER/bin           each program of the root's /usr/bin, running the root's own
+#                        (in-debian-root.sh)
+# A program built with them is built as on a Debian machine of that architecture with those
+# packages installed.
 # Making the root runs nothing of its architecture: mmdebstrap only unpacks the packages, in a
 # user namespace where it can be root without being so. Needs mmdebstrap, and qemu-user-static
 # to run another architecture's programs.
 # What FOLDER held is replaced: the root is made afresh, from the archive as it is now.
-# Usage: make-debian-root.sh ARCH FOLDER
+# Usage: make-debian-root.sh ARCH FOLDER [PACKAGES]
 set -eu
 arch=$1
 folder=$2
+packages=${3:-g++}
 here=$(dirname "$(realpath "$0")")
 rm -rf "$folder"
 mkdir -p "$folder/bin"
@@ -29,7 +33,7 @@ listing='for deb in "$1"/var/cache/apt/archives/*.deb; do
 done | sort >"$1/../packages.part"'
 # shellcheck disable=SC2086 # one word a sources file
 unshare --user --map-root-user mmdebstrap --quiet --mode=root --variant=extract --arch="$arch" \
-    --include=g++ --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
+    --include="$packages" --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
     --extract-hook="$listing" "$codename" "$folder/root" $sources >"$folder/log" 2>&1 ||
     { cat "$folder/log" >&2; exit 1; }
 
@@ -45,9 +49,14 @@ else
 fi
 echo "$cpu" >"$folder/cpu"
 echo "$arch" >"$folder/architecture"
-cp "$here/in-debian-root.sh" "$folder/bin/run"
-for tool in gcc g++ ar ranlib nm strip objcopy objdump readelf ld gcc-ar gcc-ranlib gcc-nm; do
-    printf '#!/bin/sh\nexec "$(dirname "$0")/run" /usr/bin/%s "$@"\n' "$tool" >"$folder/bin/$tool"
+for program in "$folder"/root/usr/bin/*; do
+    tool=$(basename "$program")
+    printf '#!/bin/sh\nexec "${0%%/*}/run" /usr/bin/%s "$@"\n' "$tool" >"$folder/bin/$tool"
 done
+cp "$here/in-debian-root.sh" "$folder/bin/run"
 chmod 755 "$folder/bin"/*
+# Where CMake's own sources, which its checks compile, are mounted in the root (in-debian-root.sh).
+for share in /usr/share/cmake*; do
+    mkdir -p "$folder/root$share"
+done
 mv "$folder/packages.part" "$folder/packages"
