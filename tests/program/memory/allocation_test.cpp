@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,10 @@
 namespace hero::testing {
 namespace {
 
-// Words longer than a string holds in itself, so that reading and copying them allocate.
-const std::string name(200, 'n');
-const std::string weapon(300, 'w');
+// Words longer than the input buffer, so that each grows, as it is read across reads, into
+// room it asks for again and again, and its copy takes as much again.
+const std::string name(std::size_t{70} << 10, 'n');
+const std::string weapon(std::size_t{90} << 10, 'w');
 
 struct Allocating {
     std::vector<std::string> arguments{};
