@@ -14,22 +14,21 @@ namespace hero::program {
 namespace {
 
 std::string usage(const platform::Conventions& platform) {
+    // The ways to ask for help: -h and --help, and the platform's own.
+    std::string synopsis = "-h | --help";
     std::string help = "-h, --help";
     if (!platform.helpOption.empty()) {
+        synopsis.append(" | ").append(platform.helpOption);
         help.append(", ").append(platform.helpOption);
     }
-    // The options' column, as wide as its widest and two blanks more.
+    // The options' column: as wide as the widest name, and two blanks more.
     constexpr std::string_view versionOption = "-V, --version";
-    const std::size_t column = 2 + std::max(help.size(), versionOption.size()) + 2;
+    const std::size_t column = std::max(help.size(), versionOption.size()) + 4;
     const auto option = [&](std::string_view name, std::string_view what) {
         std::string line = "  " + std::string(name);
         line.resize(column, ' ');
         return line.append(what).append("\n");
     };
-    std::string synopsis = "-h | --help";
-    if (!platform.helpOption.empty()) {
-        synopsis.append(" | ").append(platform.helpOption);
-    }
     return "Usage: hero [" + synopsis + " | -V | --version] [--]\n\n" +
            std::string(about::summary) + ".\n" + std::string(about::description) +
            "Type 1 for a question's first option, 2 (or anything else) for its second.\n"
