@@ -29,9 +29,6 @@ if [ "${1:-}" = --inside ]; then
     mmdebstrap --quiet --mode=root --variant=apt --arch=arm64 --include=ca-certificates \
         "$codename" "$root" $sources >"$work/mmdebstrap.log" 2>&1 ||
         { cat "$work/mmdebstrap.log" >&2; exit 1; }
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
-    git clone -q --no-checkout . "$root/hero"
-    git -C "$root/hero" checkout -q "$(git rev-parse HEAD)"
     (cd "$work" && apt-get download -qq busybox-static && dpkg-deb -x busybox-static_*.deb busybox)
     cp "$work/busybox/bin/busybox" "$root/usr/local/bin/busybox-x86_64"
     cat >"$root/usr/local/bin/unshare" <<'EOF'
@@ -50,14 +47,9 @@ done
 exec /usr/local/bin/busybox-x86_64 unshare $options "$@"
 EOF
     chmod 755 "$root/usr/local/bin/unshare"
-    mount --bind "$root" "$root"
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mount --rbind /sys "$root/sys"
-    mount -t tmpfs hero-tmp "$root/tmp"
-    mkdir "$root/old"
-    cd "$root"
-    pivot_root . old
+    # shellcheck source-path=SCRIPTDIR source=debian-root.sh
+    . "$(dirname "$0")/debian-root.sh"
+    enter_debian_root "$root"
     exec /bin/bash -c '
         set -eu
         cd /hero

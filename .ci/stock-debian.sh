@@ -6,7 +6,8 @@
 # runs (the story on an empty input) and its test command; then what the web line names, and
 # the web preset.
 # It runs in mount and PID namespaces of its own, which end with it, and all in them, however
-# this ends; the root is in this script's scratch folder. Needs root.
+# this ends; the root is in this script's scratch folder (.ci/debian-root.sh enters it). Needs
+# root.
 # Usage: stock-debian.sh
 set -euo pipefail
 if [ "${1:-}" = --inside ]; then
@@ -19,28 +20,13 @@ if [ "${1:-}" = --inside ]; then
     mmdebstrap --quiet --mode=root --variant=apt --include=git "$codename" "$root" $sources \
         >"$work/mmdebstrap.log" 2>&1 || { cat "$work/mmdebstrap.log" >&2; exit 1; }
     echo "== a stock Debian $codename root, made in $((SECONDS - started)) s"
-    # The machine's network, as the root's would be set up on it: its name servers, and the
-    # certificate authorities it adds to Debian's (a network that inspects TLS has one), which
-    # Debian's ca-certificates takes in when a line installs it.
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
-    if [ -d /usr/local/share/ca-certificates ]; then
-        cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
-    fi
-    git clone -q --no-checkout . "$root/root/hero"
-    git -C "$root/root/hero" checkout -q "$(git rev-parse HEAD)"
-    mount --bind "$root" "$root"
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 hero-shm "$root/dev/shm"
-    mount --rbind /sys "$root/sys"
-    mount -t tmpfs hero-tmp "$root/tmp"
-    mkdir "$root/old"
-    cd "$root"
-    pivot_root . old
+    # shellcheck source-path=SCRIPTDIR source=debian-root.sh
+    . "$(dirname "$0")/debian-root.sh"
+    enter_debian_root "$root"
     exec env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
         TERM=dumb /bin/bash -c '
         set -eu
-        cd /root/hero
+        cd /hero
         export DEBIAN_FRONTEND=noninteractive
         step() { echo "== $1 ($((SECONDS - started)) s so far)"; }
         started=$SECONDS
