@@ -35,8 +35,8 @@ struct PauseFacts {
 // hold) passes out of the read operations.
 class Console {
 public:
-    // What the console needs from whoever runs it, beyond its two streams: each has a default
-    // where there is nothing to know or do.
+    // What the console needs from whoever runs it, beyond its two streams: the pause's facts,
+    // and the rest where there is something to do.
     class Host {
     public:
         Host() = default;
@@ -51,7 +51,7 @@ public:
         virtual void awaiting(Awaited /*awaited*/) {}
 
         // Asked as the pause begins, before anything of it is written.
-        virtual PauseFacts pauseFacts() { return {}; }
+        virtual PauseFacts pauseFacts() = 0;
 
         // Runs the platform's pause command and waits for it, where pauseFacts says it has one.
         virtual void runPauseCommand() {}
